@@ -1,0 +1,29 @@
+# The two commands: `make play` starts the game, `make test` builds and runs every test.
+PRESET ?= default
+BUILD_DIR := build/$(PRESET)
+JOBS ?= $(shell nproc)
+
+.PHONY: all setup configure build play test bench clean
+
+all: build
+
+setup:
+	@scripts/setup
+
+configure: setup
+	@cmake --preset $(PRESET) > /dev/null
+
+build: configure
+	@cmake --build --preset $(PRESET) -j $(JOBS)
+
+play: build
+	$(BUILD_DIR)/app/vantorra $(ARGS)
+
+test: build
+	ctest --preset $(PRESET) -j $(JOBS)
+
+bench: build
+	@for b in $(BUILD_DIR)/bench/bench_*; do echo "== $$b"; $$b; done
+
+clean:
+	rm -rf build

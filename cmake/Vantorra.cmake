@@ -1,0 +1,46 @@
+# Shared flags and the one-library-per-folder helpers.
+
+add_library(vantorra_flags INTERFACE)
+target_compile_options(vantorra_flags INTERFACE -Wall -Wextra -Werror -ffp-contract=off)
+target_include_directories(vantorra_flags INTERFACE ${PROJECT_SOURCE_DIR})
+target_compile_definitions(vantorra_flags INTERFACE
+  VANTORRA_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content")
+if(VANTORRA_SANITIZE)
+  target_compile_options(vantorra_flags INTERFACE
+    -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  target_link_options(vantorra_flags INTERFACE -fsanitize=address,undefined)
+endif()
+
+# vantorra_library(<target> <folder> [RECURSE] [DEPS <targets...>])
+# Builds every .cpp of <folder> into a static library; a folder with no sources yet
+# becomes an interface target so that dependents link all the same.
+function(vantorra_library target folder)
+  cmake_parse_arguments(ARG "RECURSE" "" "DEPS" ${ARGN})
+  if(ARG_RECURSE)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
+  else()
+    file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
+  endif()
+  if(sources)
+    add_library(${target} STATIC ${sources})
+    target_link_libraries(${target} PUBLIC vantorra_flags ${ARG_DEPS})
+  else()
+    add_library(${target} INTERFACE)
+    target_link_libraries(${target} INTERFACE vantorra_flags ${ARG_DEPS})
+  endif()
+endfunction()
+
+# vantorra_tests(<target> <folder> DEPS <targets...>)
+# One GoogleTest executable for the tests of a folder (recursively).
+function(vantorra_tests target folder)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${target} ${sources})
+  target_link_libraries(${target} PRIVATE vantorra_flags ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${target} PRIVATE
+    VANTORRA_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures")
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+endfunction()

@@ -1,0 +1,6 @@
+#pragma once
+
+namespace engine {
+class Object;
+struct ObjectLife;
+}  // namespace engine
