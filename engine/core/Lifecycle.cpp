@@ -1,0 +1,295 @@
+#include "engine/core/Lifecycle.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/core/TypeName.h"
+
+namespace engine {
+
+namespace {
+
+struct Entry {
+  int order;
+  std::uint64_t sequence;
+  Ref<Behaviour> behaviour;
+};
+
+struct QueuedDestroy {
+  Ref<Object> target;
+  float dueTime;
+};
+
+struct State {
+  std::vector<Entry> behaviours;  // update order: executionOrder, then creation
+  std::uint64_t nextSequence = 1;
+  int buildDepth = 0;
+  std::vector<Ref<GameObject>> heldBack;  // touched while a build scope was open
+  std::vector<QueuedDestroy> destroyQueue;
+  std::vector<std::unique_ptr<GameObject>> deadObjects;
+  std::vector<std::unique_ptr<Component>> deadComponents;
+};
+
+// Never destroyed: objects still alive at exit must not outlive the state they report to.
+State& state() {
+  static State* s = new State;
+  return *s;
+}
+
+void CollectTree(GameObject& root, std::vector<Ref<GameObject>>& objects) {
+  root.ForEachInHierarchy([&](GameObject& go) { objects.emplace_back(go); });
+}
+
+std::vector<Ref<Behaviour>> BehavioursOf(const std::vector<Ref<GameObject>>& objects) {
+  std::vector<Ref<Behaviour>> found;
+  for (const auto& go : objects)
+    if (go)
+      for (Behaviour* b : go->GetComponents<Behaviour>()) found.emplace_back(b);
+  return found;
+}
+
+std::vector<Ref<Behaviour>> UpdateSnapshot() {
+  auto& entries = state().behaviours;
+  std::erase_if(entries, [](const Entry& e) { return !e.behaviour; });
+  std::vector<Ref<Behaviour>> snapshot;
+  snapshot.reserve(entries.size());
+  for (const Entry& e : entries) snapshot.push_back(e.behaviour);
+  return snapshot;
+}
+
+GameObject& TopRoot(GameObject& go) {
+  Transform* root = go.transform().root();
+  return root->gameObject();
+}
+
+// Wakes what was held back during a build, roots in scene order.
+void ReleaseHeldBack() {
+  std::vector<Ref<GameObject>> held = std::move(state().heldBack);
+  state().heldBack.clear();
+  std::vector<GameObject*> roots;
+  for (const auto& go : held)
+    if (go && std::find(roots.begin(), roots.end(), &TopRoot(*go)) == roots.end()) roots.push_back(&TopRoot(*go));
+  std::vector<Ref<GameObject>> ordered;
+  for (Scene* scene : SceneManager::GetAllScenes())
+    for (GameObject* root : scene->GetRootGameObjects())
+      if (std::find(roots.begin(), roots.end(), root) != roots.end()) ordered.emplace_back(root);
+  for (const auto& root : ordered)
+    if (root) Lifecycle::Sync(*root);
+}
+
+}  // namespace
+
+Lifecycle::BuildScope::BuildScope() { ++state().buildDepth; }
+
+Lifecycle::BuildScope::~BuildScope() {
+  if (--state().buildDepth == 0) ReleaseHeldBack();
+}
+
+const std::shared_ptr<ObjectLife>& Lifecycle::LifeOf(const Behaviour& behaviour) { return behaviour.life(); }
+
+void Lifecycle::LogException(Behaviour& behaviour, const char* callback, const char* what) {
+  Debug::LogError("Exception in " + TypeNameOf(typeid(behaviour)) + "." + callback + " on '" +
+                  behaviour.gameObject().name() + "': " + what);
+}
+
+void Lifecycle::Register(Behaviour& behaviour, int executionOrder) {
+  auto& entries = state().behaviours;
+  behaviour.executionOrder_ = executionOrder;
+  behaviour.sequence_ = state().nextSequence++;
+  behaviour.bornFrame_ = Engine::isInFrame() ? Time::frameCount : -1;
+  auto at = std::upper_bound(entries.begin(), entries.end(), executionOrder,
+                             [](int order, const Entry& e) { return order < e.order; });
+  entries.insert(at, Entry{executionOrder, behaviour.sequence_, Ref<Behaviour>(behaviour)});
+}
+
+void Lifecycle::Sync(GameObject& root) {
+  if (state().buildDepth > 0) {
+    state().heldBack.emplace_back(root);
+    return;
+  }
+  std::vector<Ref<GameObject>> objects;
+  CollectTree(root, objects);
+  for (const auto& b : BehavioursOf(objects))
+    if (b) Sync(*b);
+}
+
+void Lifecycle::Sync(Behaviour& b) {
+  if (b.destroying_) return;
+  GameObject& go = b.gameObject();
+  if (state().buildDepth > 0) {
+    state().heldBack.emplace_back(go);
+    return;
+  }
+  if (go.activeInHierarchy()) {
+    b.activeSeen_ = true;
+    if (!b.awoken_) {
+      b.awoken_ = true;
+      Call(b, "Awake", [&] { b.Awake(); });
+      if (b.destroyed() || b.destroying_) return;
+    }
+  }
+  bool on = b.enabled_ && go.activeInHierarchy();
+  if (on && !b.enableNotified_) {
+    b.enableNotified_ = true;
+    Call(b, "OnEnable", [&] { b.OnEnable(); });
+  } else if (!on && b.enableNotified_) {
+    b.enableNotified_ = false;
+    Call(b, "OnDisable", [&] { b.OnDisable(); });
+  }
+  if (b.destroyed()) return;
+  if (!go.activeInHierarchy() && b.activeSeen_) {
+    b.activeSeen_ = false;
+    b.routines_.StopAll();
+  }
+}
+
+void Lifecycle::DestroyNow(GameObject& object) {
+  if (object.destroying_) return;
+  std::vector<Ref<GameObject>> objects;
+  CollectTree(object, objects);
+  for (const auto& go : objects) go->destroying_ = true;  // every one reads inactive from here on
+
+  std::vector<Ref<Behaviour>> behaviours = BehavioursOf(objects);
+  for (const auto& b : behaviours) {
+    if (!b) continue;
+    if (b->enableNotified_) {
+      b->enableNotified_ = false;
+      Call(*b, "OnDisable", [&] { b->OnDisable(); });
+    }
+    if (b->activeSeen_) {
+      b->activeSeen_ = false;
+      b->routines_.StopAll();
+    }
+  }
+  for (const auto& b : behaviours)
+    if (b && b->awoken_) Call(*b, "OnDestroy", [&] { b->OnDestroy(); });
+
+  // What the callbacks added to the tree goes with it.
+  objects.clear();
+  CollectTree(object, objects);
+  for (const auto& go : objects) {
+    for (const auto& component : go->components_) {
+      component->destroying_ = true;
+      if (auto* b = dynamic_cast<Behaviour*>(component.get())) {
+        b->routines_.StopAll();
+        b->invokes_.CancelInvoke();
+      }
+      component->MarkDestroyed();
+    }
+    go->destroying_ = true;
+    go->MarkDestroyed();
+  }
+  auto& siblings = object.Siblings();
+  auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == &object; });
+  if (it != siblings.end()) {
+    Bury(std::move(*it));
+    siblings.erase(it);
+  }
+}
+
+void Lifecycle::DestroyNow(Component& component) {
+  if (component.destroying_ || component.gameObject().destroying_) return;
+  if (dynamic_cast<Transform*>(&component)) {
+    Debug::LogError("Can't destroy the Transform of '" + component.gameObject().name() +
+                    "'; destroy the GameObject instead");
+    return;
+  }
+  component.destroying_ = true;
+  if (auto* b = dynamic_cast<Behaviour*>(&component)) {
+    if (b->enableNotified_) {
+      b->enableNotified_ = false;
+      Call(*b, "OnDisable", [&] { b->OnDisable(); });
+    }
+    if (b->awoken_) Call(*b, "OnDestroy", [&] { b->OnDestroy(); });
+    b->routines_.StopAll();
+    b->invokes_.CancelInvoke();
+  }
+  component.MarkDestroyed();
+  auto& components = component.gameObject().components_;
+  auto it = std::find_if(components.begin(), components.end(),
+                         [&](const auto& p) { return p.get() == &component; });
+  if (it != components.end()) {
+    Bury(std::move(*it));
+    components.erase(it);
+  }
+}
+
+void Lifecycle::QueueDestroy(Object& target, float delaySeconds) {
+  state().destroyQueue.push_back({Ref<Object>(target), Time::time + std::max(delaySeconds, 0.f)});
+}
+
+void Lifecycle::FlushDestroyQueue() {
+  auto& queue = state().destroyQueue;
+  for (;;) {
+    std::vector<QueuedDestroy> due;
+    auto notDue = std::stable_partition(queue.begin(), queue.end(),
+                                        [](const QueuedDestroy& q) { return q.dueTime <= Time::time; });
+    std::move(queue.begin(), notDue, std::back_inserter(due));
+    queue.erase(queue.begin(), notDue);
+    if (due.empty()) return;
+    for (const auto& item : due)
+      if (item.target) DestroyImmediate(item.target.get());
+  }
+}
+
+void Lifecycle::FreeGraveyard() {
+  // Moved out first: freeing may not touch the lists being cleared.
+  auto objects = std::move(state().deadObjects);
+  auto components = std::move(state().deadComponents);
+  state().deadObjects.clear();
+  state().deadComponents.clear();
+}
+
+void Lifecycle::Bury(std::unique_ptr<GameObject> object) {
+  object->MarkDestroyed();
+  state().deadObjects.push_back(std::move(object));
+}
+
+void Lifecycle::Bury(std::unique_ptr<Component> component) {
+  component->destroying_ = true;
+  component->MarkDestroyed();
+  state().deadComponents.push_back(std::move(component));
+}
+
+void Lifecycle::RunStartAndUpdate() {
+  std::vector<Ref<Behaviour>> snapshot = UpdateSnapshot();
+  // Behaviours made earlier in this frame (input, physics) wait for the next one.
+  std::erase_if(snapshot, [](const Ref<Behaviour>& b) { return b && b->bornFrame_ == Time::frameCount; });
+  for (const auto& b : snapshot) {
+    if (b && b->enableNotified_ && !b->started_) {
+      b->started_ = true;
+      Call(*b, "Start", [&] { b->Start(); });
+    }
+  }
+  for (const auto& b : snapshot)
+    if (b && b->enableNotified_ && b->started_) Call(*b, "Update", [&] { b->Update(); });
+}
+
+void Lifecycle::RunLateUpdate() {
+  for (const auto& b : UpdateSnapshot())
+    if (b && b->enableNotified_ && b->started_) Call(*b, "LateUpdate", [&] { b->LateUpdate(); });
+}
+
+void Lifecycle::ForEachEnabled(const char* callback, const std::function<void(Behaviour&)>& fn) {
+  for (const auto& b : UpdateSnapshot())
+    if (b && b->enableNotified_) Call(*b, callback, [&] { fn(*b); });
+}
+
+void Lifecycle::Reset() {
+  state().behaviours.clear();
+  state().destroyQueue.clear();
+  state().heldBack.clear();
+  FreeGraveyard();
+}
+
+}  // namespace engine

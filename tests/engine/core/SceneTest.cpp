@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Debug.h"
+#include "engine/core/SceneManager.h"
+#include "tests/engine/core/CoreTestSupport.h"
+
+namespace {
+
+using namespace engine;
+using coretest::Log;
+using coretest::Make;
+using coretest::Recorder;
+using coretest::TakeLog;
+using Lines = std::vector<std::string>;
+
+std::vector<std::string> Names(const std::vector<Recorder*>& recorders) {
+  std::vector<std::string> names;
+  for (Recorder* r : recorders) names.push_back(r->gameObject().name());
+  return names;
+}
+
+// Scenes 0 "start", 1 "menu" (objects M1 and M2, M2 wired by the builder), 2 "game" (G).
+class SceneTest : public coretest::CoreTest {
+ protected:
+  void SetUp() override {
+    CoreTest::SetUp();
+    SceneManager::RegisterScene(0, "start", [](Scene&) { Make("S"); });
+    SceneManager::RegisterScene(1, "menu", [](Scene& scene) {
+      Log().push_back("build " + scene.name());
+      Make("M1");
+      GameObject* m2 = GameObject::Create("M2");
+      m2->AddComponent<Recorder>()->label = "Wired";
+      Make("Child", m2);
+    });
+    SceneManager::RegisterScene(2, "game", [](Scene&) { Make("G"); });
+    loadedListener_ = SceneManager::sceneLoaded().Add(
+        [](Scene& scene, LoadSceneMode) { Log().push_back("loaded " + scene.name()); });
+  }
+  void TearDown() override {
+    SceneManager::sceneLoaded().Remove(loadedListener_);
+    CoreTest::TearDown();
+  }
+
+  static void DisableFrameLogs() {
+    for (Recorder* r : FindObjectsOfType<Recorder>(true)) r->logFrames = false;
+  }
+
+  int loadedListener_ = 0;
+};
+
+TEST_F(SceneTest, SingleLoadReplacesScenesAndKeepsPersistentObjects) {
+  Make("Loose");
+  GameObject* keeper = Make("Keeper");
+  DontDestroyOnLoad(keeper);
+  DisableFrameLogs();
+  SceneManager::LoadScene(1);
+  EXPECT_EQ(SceneManager::GetActiveScene().name(), "") << "the load waits for the end of the frame";
+  TakeLog();
+  Step();
+  EXPECT_EQ(TakeLog(), (Lines{"Loose.Start", "Keeper.Start", "Loose.OnDisable", "Loose.OnDestroy", "build menu",
+                              "M1.Awake", "M1.OnEnable", "Wired.Awake", "Wired.OnEnable", "Child.Awake",
+                              "Child.OnEnable", "loaded menu"}));
+  EXPECT_EQ(SceneManager::GetActiveScene().name(), "menu");
+  EXPECT_EQ(SceneManager::GetActiveScene().buildIndex(), 1);
+  EXPECT_EQ(SceneManager::sceneCount(), 1);
+  EXPECT_FALSE(keeper->destroyed());
+  EXPECT_EQ(&keeper->scene(), &SceneManager::persistentScene());
+  EXPECT_EQ(SceneManager::persistentScene().name(), "DontDestroyOnLoad");
+}
+
+TEST_F(SceneTest, StartOfLoadedObjectsComesAfterEveryAwakeOfTheLoad) {
+  SceneManager::LoadScene("menu");
+  Step();
+  DisableFrameLogs();
+  TakeLog();
+  Step();
+  EXPECT_EQ(TakeLog(), (Lines{"M1.Start", "Wired.Start", "Child.Start"}));
+}
+
+TEST_F(SceneTest, AdditiveAsyncLoadWaitsForActivation) {
+  Scene& first = SceneManager::GetActiveScene();
+  auto op = SceneManager::LoadSceneAsync("game", LoadSceneMode::Additive);
+  ASSERT_NE(op, nullptr);
+  op->set_allowSceneActivation(false);
+  int completions = 0;
+  op->OnCompleted([&](AsyncOperation&) { ++completions; });
+  Step(3);
+  EXPECT_FLOAT_EQ(op->progress(), 0.9f);
+  EXPECT_FALSE(op->isDone());
+  EXPECT_EQ(SceneManager::GetSceneByName("game"), nullptr);
+  op->set_allowSceneActivation(true);
+  Step();
+  EXPECT_TRUE(op->isDone());
+  EXPECT_FLOAT_EQ(op->progress(), 1.f);
+  EXPECT_EQ(completions, 1);
+  Scene* game = SceneManager::GetSceneByName("game");
+  ASSERT_NE(game, nullptr);
+  EXPECT_TRUE(game->isLoaded());
+  EXPECT_EQ(SceneManager::sceneCount(), 2);
+  EXPECT_EQ(&SceneManager::GetActiveScene(), &first) << "additive keeps the active scene";
+  ASSERT_EQ(game->rootCount(), 1);
+  EXPECT_EQ(game->GetRootGameObjects()[0]->name(), "G");
+}
+
+TEST_F(SceneTest, ABlockedLoadHoldsBackLaterRequests) {
+  auto blocked = SceneManager::LoadSceneAsync(2, LoadSceneMode::Additive);
+  blocked->set_allowSceneActivation(false);
+  SceneManager::LoadScene(1);
+  Step();
+  EXPECT_EQ(SceneManager::GetSceneByName("menu"), nullptr);
+  blocked->set_allowSceneActivation(true);
+  Step();
+  EXPECT_EQ(SceneManager::GetActiveScene().name(), "menu");
+  EXPECT_EQ(SceneManager::GetSceneByName("game"), nullptr) << "the single load that followed replaced it";
+}
+
+TEST_F(SceneTest, UnloadDestroysOnlyThatScene) {
+  SceneManager::LoadScene("menu");
+  Step();
+  SceneManager::LoadSceneAsync("game", LoadSceneMode::Additive);
+  Step();
+  Scene* game = SceneManager::GetSceneByName("game");
+  ASSERT_NE(game, nullptr);
+  ASSERT_TRUE(SceneManager::SetActiveScene(*game));
+  DisableFrameLogs();
+  TakeLog();
+  auto op = SceneManager::UnloadSceneAsync("game");
+  ASSERT_NE(op, nullptr);
+  Step();
+  EXPECT_EQ(TakeLog(), (Lines{"G.Start", "G.OnDisable", "G.OnDestroy"}));
+  EXPECT_TRUE(op->isDone());
+  EXPECT_FALSE(game->isLoaded()) << "the Scene object outlives the unload";
+  EXPECT_EQ(SceneManager::GetActiveScene().name(), "menu");
+  EXPECT_NE(FindObjectOfType<Recorder>(), nullptr);
+}
+
+TEST_F(SceneTest, BadRequestsAreLoggedAndChangeNothing) {
+  LogCapture log;
+  EXPECT_EQ(SceneManager::LoadSceneAsync("nowhere"), nullptr);
+  EXPECT_EQ(SceneManager::LoadSceneAsync(7), nullptr);
+  SceneManager::LoadScene(9);
+  EXPECT_EQ(SceneManager::UnloadSceneAsync(SceneManager::GetActiveScene()), nullptr) << "the last scene";
+  EXPECT_EQ(SceneManager::UnloadSceneAsync("menu"), nullptr) << "not loaded";
+  EXPECT_FALSE(SceneManager::SetActiveScene(SceneManager::persistentScene()));
+  Step();
+  EXPECT_EQ(log.Count(LogLevel::Error), 6);
+  EXPECT_EQ(SceneManager::sceneCount(), 1);
+  EXPECT_EQ(SceneManager::GetActiveScene().name(), "");
+}
+
+TEST_F(SceneTest, NewObjectsGoIntoTheActiveScene) {
+  SceneManager::LoadSceneAsync("game", LoadSceneMode::Additive);
+  Step();
+  Scene* game = SceneManager::GetSceneByName("game");
+  GameObject* before = GameObject::Create("before");
+  SceneManager::SetActiveScene(*game);
+  GameObject* after = GameObject::Create("after");
+  GameObject* child = GameObject::Create("child", &before->transform());
+  EXPECT_EQ(before->scene().name(), "");
+  EXPECT_EQ(after->scene().name(), "game");
+  EXPECT_EQ(child->scene().name(), "") << "children belong to their root's scene";
+}
+
+TEST_F(SceneTest, DontDestroyOnLoadMovesTheWholeRoot) {
+  GameObject* root = Make("Root");
+  GameObject* child = Make("Kid", root);
+  DontDestroyOnLoad(child->GetComponent<Recorder>());
+  EXPECT_EQ(&root->scene(), &SceneManager::persistentScene());
+  EXPECT_EQ(&child->scene(), &SceneManager::persistentScene());
+  EXPECT_EQ(child->transform().parent(), &root->transform());
+  SceneManager::LoadScene(0);
+  Step();
+  EXPECT_FALSE(child->destroyed());
+}
+
+TEST_F(SceneTest, FindObjectOfTypeSearchesEveryScenePersistentOneLast) {
+  DontDestroyOnLoad(Make("Persistent"));
+  SceneManager::LoadScene("start");
+  Step();
+  SceneManager::LoadSceneAsync("game", LoadSceneMode::Additive);
+  Step();
+  GameObject* hidden = Make("Hidden", SceneManager::GetSceneByName("start")->GetRootGameObjects()[0]);
+  hidden->SetActive(false);
+  EXPECT_EQ(Names(FindObjectsOfType<Recorder>()), (std::vector<std::string>{"S", "G", "Persistent"}));
+  EXPECT_EQ(Names(FindObjectsOfType<Recorder>(true)), (std::vector<std::string>{"S", "Hidden", "G", "Persistent"}));
+  EXPECT_EQ(FindObjectOfType<Recorder>()->gameObject().name(), "S");
+  DestroyImmediate(SceneManager::GetSceneByName("start")->GetRootGameObjects()[0]);
+  EXPECT_EQ(FindObjectOfType<Recorder>()->gameObject().name(), "G");
+}
+
+TEST_F(SceneTest, ABuilderThatThrowsIsLoggedAndKeepsWhatItMade) {
+  LogCapture log;
+  SceneManager::RegisterScene(3, "broken", [](Scene&) {
+    Make("Made");
+    throw std::runtime_error("missing piece");
+  });
+  SceneManager::LoadScene("broken");
+  Step();
+  EXPECT_TRUE(log.Contains("missing piece", LogLevel::Error));
+  EXPECT_EQ(SceneManager::GetActiveScene().name(), "broken");
+  Recorder* made = FindObjectOfType<Recorder>();
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->gameObject().name(), "Made");
+}
+
+TEST_F(SceneTest, ResetDestroysPersistentObjectsToo) {
+  DontDestroyOnLoad(Make("Keeper"));
+  TakeLog();
+  engine::Engine::Reset();
+  EXPECT_EQ(TakeLog(), (Lines{"Keeper.OnDisable", "Keeper.OnDestroy"}));
+  EXPECT_EQ(FindObjectOfType<Recorder>(true), nullptr);
+  EXPECT_EQ(SceneManager::sceneCount(), 1);
+}
+
+}  // namespace
