@@ -1,0 +1,62 @@
+#include "app/vantorra/RunOptions.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end;
+}
+
+}  // namespace
+
+const char* RunOptions::Usage() {
+  return "usage: vantorra [--headless] [--frames N] [--fixed-dt S] [--data-dir D] [--screenshot out.png]";
+}
+
+std::optional<RunOptions> RunOptions::Parse(const std::vector<std::string>& args, std::string& error) {
+  RunOptions options;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    auto value = [&](const char* name) -> const std::string* {
+      if (i + 1 >= args.size()) {
+        error = std::string(name) + " needs a value";
+        return nullptr;
+      }
+      return &args[++i];
+    };
+    if (arg == "--headless") {
+      options.headless = true;
+    } else if (arg == "--frames") {
+      const std::string* v = value("--frames");
+      if (!v) return std::nullopt;
+      if (!ParseNumber(*v, options.frames) || options.frames < 0) {
+        error = "--frames takes a whole number of at least 0, not '" + *v + "'";
+        return std::nullopt;
+      }
+    } else if (arg == "--fixed-dt") {
+      const std::string* v = value("--fixed-dt");
+      if (!v) return std::nullopt;
+      if (!ParseNumber(*v, options.fixedDt) || !std::isfinite(options.fixedDt) || options.fixedDt <= 0.f) {
+        error = "--fixed-dt takes a positive number of seconds, not '" + *v + "'";
+        return std::nullopt;
+      }
+    } else if (arg == "--data-dir") {
+      const std::string* v = value("--data-dir");
+      if (!v) return std::nullopt;
+      options.dataDir = *v;
+    } else if (arg == "--screenshot") {
+      const std::string* v = value("--screenshot");
+      if (!v) return std::nullopt;
+      options.screenshot = *v;
+    } else {
+      error = "unknown argument '" + arg + "'";
+      return std::nullopt;
+    }
+  }
+  return options;
+}
