@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <future>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -75,12 +76,22 @@ Task<std::string> Describe(Task<int> work) {
 }
 
 TEST_F(TaskMainThreadQueueTest, RunHandsAWorkersResultBackToTheMainThread) {
+  // The workers wait until both awaiters have suspended, so neither result is ready when awaited.
+  std::promise<void> go;
+  std::shared_future<void> started = go.get_future().share();
   std::thread::id workerThread;
-  Task<std::string> result = Describe(MainThreadQueue::Run([&workerThread] {
+  auto answer = [&workerThread, started] {
+    started.wait();
     workerThread = std::this_thread::get_id();
     return 6 * 7;
-  }));
-  Task<std::string> failure = Describe(MainThreadQueue::Run([]() -> int { throw std::runtime_error("worker broke"); }));
+  };
+  auto breakDown = [started]() -> int {
+    started.wait();
+    throw std::runtime_error("worker broke");
+  };
+  Task<std::string> result = Describe(MainThreadQueue::Run(answer));
+  Task<std::string> failure = Describe(MainThreadQueue::Run(breakDown));
+  go.set_value();
   MainThreadQueue::JoinWorkers();
   EXPECT_FALSE(result.IsCompleted());
 
