@@ -1,0 +1,18 @@
+#pragma once
+
+#include "engine/math/Vector3.h"
+
+namespace engine {
+
+// A half-line from `origin` along `direction`, which is kept normalized.
+struct Ray {
+  Vector3 origin;
+  Vector3 direction = Vector3::forward();
+
+  constexpr Ray() = default;
+  Ray(Vector3 origin_, Vector3 direction_) : origin(origin_), direction(direction_.normalized()) {}
+
+  Vector3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
+}  // namespace engine
