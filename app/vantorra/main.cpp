@@ -9,12 +9,16 @@
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "game/scenes/AssetTemplates.h"
+#include "game/scenes/AudioTemplates.h"
 #include "game/scenes/GameScenes.h"
 
 namespace {
 
 int RunHeadless(const RunOptions& options) {
   game::RegisterScenes();
+  game::RegisterAssetTemplates();
+  game::RegisterAudioTemplates();
   engine::SceneManager::LoadScene(static_cast<int>(game::SceneIndex::Start));
   engine::ManualClock clock(options.fixedDt);
   const int frames = engine::Engine::Run(clock, options.frames);

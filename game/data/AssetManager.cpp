@@ -1,0 +1,121 @@
+#include "game/data/AssetManager.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/core/Debug.h"
+#include "engine/core/Resources.h"
+#include "game/stage/StageImageDecoder.h"
+
+namespace {
+
+// Copies of every asset of a resources folder, in the folder's order.
+template <class T>
+std::vector<std::shared_ptr<T>> LoadFolder(std::string_view folder) {
+  std::vector<std::shared_ptr<T>> assets;
+  for (T* asset : engine::Resources::LoadAll<T>(folder)) assets.push_back(std::make_shared<T>(*asset));
+  return assets;
+}
+
+template <class T>
+std::shared_ptr<T> LoadOne(std::string_view path) {
+  T* asset = engine::Resources::Load<T>(path);
+  return asset ? std::make_shared<T>(*asset) : nullptr;
+}
+
+// A copy of `asset` overwritten from `json`, or null (logged) when the JSON is bad.
+template <class T>
+std::shared_ptr<T> Overwritten(const T& asset, std::string_view json, std::string_view table) {
+  auto copy = std::make_shared<T>(asset);
+  try {
+    copy->FromJsonText(json);
+    return copy;
+  } catch (const std::exception& error) {
+    engine::Debug::LogError("AssetManager: the " + std::string(table) + " entry \"" + asset.name() +
+                            "\" is not applied: " + error.what());
+    return nullptr;
+  }
+}
+
+template <class T>
+void Override(std::vector<std::shared_ptr<T>>& assets, const AssetManager::Dictionary& data, std::string_view table) {
+  for (auto& asset : assets) {
+    if (!asset) continue;
+    auto entry = data.find(asset->name());
+    if (entry == data.end()) continue;
+    if (auto copy = Overwritten(*asset, entry->second, table)) asset = std::move(copy);
+  }
+  for (const auto& [name, json] : data) {
+    const bool known = std::any_of(assets.begin(), assets.end(), [&](const auto& a) { return a && a->name() == name; });
+    if (!known) engine::Debug::LogWarning("AssetManager: the " + std::string(table) + " entry \"" + name + "\" names no asset");
+  }
+}
+
+}  // namespace
+
+void AssetManager::Awake() {
+  enemyData = LoadFolder<EnemyData>("Enemies");
+  obstacleData = LoadFolder<ObstacleData>("DynamicObstacles");
+  abilityData = LoadFolder<AbilityData>("Abilities");
+  gameData = LoadOne<GameData>("GameData");
+  if (!gameData) gameData = std::make_shared<GameData>();
+  chapters = LoadFolder<ChapterData>("Chapters");
+  tutorial = LoadOne<ChapterData>("tutorial");
+}
+
+void AssetManager::LoadEnemyData(const Dictionary& data) { Override(enemyData, data, "enemies"); }
+
+void AssetManager::LoadObstacleData(const Dictionary& data) { Override(obstacleData, data, "obstacles"); }
+
+void AssetManager::LoadAbilityData(const Dictionary& data) { Override(abilityData, data, "abilities"); }
+
+void AssetManager::LoadStageTextures(const Dictionary& data) {
+  StageImageMap textures;
+  for (const auto& [name, text] : data) {
+    std::optional<StageImage> image = StageImageDecoder::Decode(text);
+    if (!image) {
+      engine::Debug::LogError("AssetManager: the stage image \"" + name + "\" can't be decoded");
+      continue;
+    }
+    image->name = name;
+    textures.emplace(name, std::make_shared<const StageImage>(std::move(*image)));
+  }
+  stageTextures = std::move(textures);
+}
+
+void AssetManager::LoadGameData(std::string_view json) {
+  if (!gameData) gameData = std::make_shared<GameData>();
+  if (auto copy = Overwritten(*gameData, json, "gameData")) gameData = std::move(copy);
+}
+
+void AssetManager::LoadChapters(Chapters data) { chaptersJson = std::move(data); }
+
+void AssetManager::GenerateChapters() {
+  if (!chaptersJson) {
+    engine::Debug::LogError("AssetManager: the title data has no \"chapters\" entry; the chapters stay as they are");
+    return;
+  }
+  if (chaptersJson->chapters.size() > chapters.size()) {
+    engine::Debug::LogError("AssetManager: the title data has " + std::to_string(chaptersJson->chapters.size()) +
+                            " chapters for " + std::to_string(chapters.size()) +
+                            " chapter assets; the chapters stay as they are");
+    return;
+  }
+  std::vector<std::shared_ptr<ChapterData>> rebuilt = chapters;
+  for (std::size_t i = 0; i < chaptersJson->chapters.size(); ++i) {
+    auto copy = chapters[i] ? std::make_shared<ChapterData>(*chapters[i]) : std::make_shared<ChapterData>();
+    if (!copy->FromJson(stageTextures, chaptersJson->chapters[i])) return;
+    rebuilt[i] = std::move(copy);
+  }
+  auto newTutorial = tutorial ? std::make_shared<ChapterData>(*tutorial) : std::make_shared<ChapterData>();
+  if (!tutorial) newTutorial->set_name("tutorial");
+  if (!newTutorial->FromJson(stageTextures, chaptersJson->tutorial)) return;
+  chapters = std::move(rebuilt);
+  tutorial = std::move(newTutorial);
+}
+
+std::shared_ptr<AssetData> AssetManager::GetItemAsset(std::string_view itemId) const {
+  for (const auto& item : items)
+    if (item && item->id == itemId) return item;
+  return std::make_shared<AssetData>();
+}
