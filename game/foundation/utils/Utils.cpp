@@ -9,8 +9,14 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/RoutineWaits.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
+#include "engine/math/Vector2.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 
 namespace Ferrovane::Utils {
 
@@ -95,6 +101,20 @@ std::string HexDigest(const EVP_MD* type, std::string_view text) {
   for (unsigned int i = 0; i < length; ++i) hex += fmt::format("{:02x}", digest[i]);
   return hex;
 }
+
+// Gives a scroll view its dragging back when a slide ends, finished or stopped.
+class ScrollDragBack {
+ public:
+  explicit ScrollDragBack(engine::ScrollRect& scroll) : scroll_(scroll) { scroll.set_enabled(false); }
+  ~ScrollDragBack() {
+    if (scroll_) scroll_->set_enabled(true);
+  }
+  ScrollDragBack(const ScrollDragBack&) = delete;
+  ScrollDragBack& operator=(const ScrollDragBack&) = delete;
+
+ private:
+  engine::Ref<engine::ScrollRect> scroll_;
+};
 
 }  // namespace
 
@@ -249,6 +269,31 @@ int Utils::GetLeaguePromotion(int currentDivision, int playerCount, int playerPo
   const int inner = engine::Mathf::RoundToInt((n + 1.f) * 3.5f - 7.f * (std::floor(n * 0.2f) + p));
   const float share = static_cast<float>(24 - currentDivision) * 0.7f / 24.f + 0.3f;
   return engine::Mathf::RoundToInt(share * static_cast<float>(inner) / n);
+}
+
+engine::Routine Utils::AnimateScroller(engine::ScrollRect* scrollRect, float target) {
+  if (!scrollRect) {
+    engine::Debug::LogError("AnimateScroller: no scroll view to slide");
+    co_return;
+  }
+  engine::Ref<engine::RectTransform> content = scrollRect->content();
+  if (!content) {
+    engine::Debug::LogError("AnimateScroller: the scroll view '" + scrollRect->name() + "' has no content");
+    co_return;
+  }
+  const engine::Ref<engine::ScrollRect> scroll = scrollRect;
+  const ScrollDragBack dragBack(*scrollRect);
+  scrollRect->set_velocity(engine::Vector2::zero());
+  const float startTime = engine::Time::unscaledTime;
+  const engine::Vector2 start = content->anchoredPosition();
+  const engine::Vector2 goal{target, start.y};
+  float progress = 0.f;
+  while (progress < 1.f) {
+    progress = (engine::Time::unscaledTime - startTime) * 3.f;
+    content->set_anchoredPosition(engine::Vector2::Lerp(start, goal, progress));
+    co_await engine::NextFrame{};
+    if (!scroll || !content) co_return;
+  }
 }
 
 }  // namespace Ferrovane::Utils

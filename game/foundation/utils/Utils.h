@@ -10,10 +10,12 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include "engine/core/Routine.h"
 #include "game/data/EquipType.h"
 #include "game/foundation/utils/TimeSpan.h"
 
 namespace engine {
+class ScrollRect;
 class Transform;
 }
 
@@ -59,6 +61,11 @@ class Utils {
   static float ClampAngle(float angle, float min, float max);
   static int ChildCountActive(const engine::Transform& t);
   static int GetLeaguePromotion(int currentDivision, int playerCount, int playerPos, int totalPoints);
+
+  // A routine that slides the scroll view's content to the horizontal position `target` in a
+  // third of a second of real time, with the view's own dragging off until it ends (also when it
+  // is stopped part way). Start it on a behaviour: owner->StartRoutine(AnimateScroller(view, x)).
+  static engine::Routine AnimateScroller(engine::ScrollRect* scrollRect, float target);
 
   // Leaving the application is the platform's business; kept for the callers.
   static void Quit() {}
