@@ -1,0 +1,104 @@
+// Navigation costs: baking stage meshes, and agents that chase a moving target every frame.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshBuilder.h"
+
+namespace {
+
+using engine::Vector3;
+
+struct Stage {
+  std::vector<Vector3> vertices;
+  std::vector<int> indices;
+  std::vector<Vector3> freeTiles;
+};
+
+// A width x depth tile stage in which about `wallShare` of the tiles (seeded) are unit walls:
+// one floor quad per free tile, as the stage builder gives them.
+Stage MakeStage(int width, int depth, float wallShare, unsigned seed) {
+  std::mt19937 random(seed);
+  std::uniform_real_distribution<float> unit(0.f, 1.f);
+  Stage stage;
+  for (int z = 0; z < depth; ++z)
+    for (int x = 0; x < width; ++x) {
+      if (unit(random) < wallShare) continue;
+      const int base = static_cast<int>(stage.vertices.size());
+      const float fx = static_cast<float>(x), fz = static_cast<float>(z);
+      stage.vertices.insert(stage.vertices.end(), {{fx - 0.5f, 0, fz - 0.5f}, {fx + 0.5f, 0, fz - 0.5f},
+                                                   {fx + 0.5f, 0, fz + 0.5f}, {fx - 0.5f, 0, fz + 0.5f}});
+      stage.indices.insert(stage.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+      stage.freeTiles.push_back({fx, 0, fz});
+    }
+  return stage;
+}
+
+// Args: width, depth, threads (0: one per hardware thread).
+void BM_BakeStage(benchmark::State& state) {
+  const Stage stage = MakeStage(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 0.25f, 7);
+  engine::NavMeshBuildSettings settings;
+  settings.maxThreads = static_cast<int>(state.range(2));
+  int polygons = 0;
+  for (auto _ : state) {
+    auto data = engine::NavMeshBuilder::BuildNavMeshData(settings, stage.vertices, stage.indices);
+    if (!data) {
+      state.SkipWithError("bake failed");
+      return;
+    }
+    polygons = data->polygonCount();
+    benchmark::DoNotOptimize(data);
+  }
+  state.counters["polygons"] = polygons;
+}
+BENCHMARK(BM_BakeStage)
+    ->ArgNames({"w", "d", "threads"})
+    ->Args({11, 60, 0})
+    ->Args({11, 60, 1})
+    ->Args({255, 255, 0})
+    ->Args({255, 255, 1})
+    ->Unit(benchmark::kMillisecond);
+
+// 50 agents on a 60 x 60 stage with 25% walls chase a target circling the stage, their
+// destination set again every frame; one iteration is one engine frame.
+void BM_AgentsRetargetedEveryFrame(benchmark::State& state) {
+  engine::Engine::Reset();
+  const Stage stage = MakeStage(60, 60, 0.25f, 11);
+  engine::NavMesh::AddNavMeshData(engine::NavMeshBuilder::BuildNavMeshData({}, stage.vertices, stage.indices));
+  const int count = static_cast<int>(state.range(0));
+  std::mt19937 random(5);
+  std::uniform_int_distribution<size_t> pick(0, stage.freeTiles.size() - 1);
+  std::vector<engine::NavMeshAgent*> agents;
+  for (int i = 0; i < count; ++i) {
+    auto* go = engine::GameObject::Create("agent");
+    go->transform().set_position(stage.freeTiles[pick(random)]);
+    agents.push_back(go->AddComponent<engine::NavMeshAgent>());
+  }
+  constexpr float kDt = 1.f / 30.f;
+  float angle = 0.f;
+  auto frame = [&] {
+    angle += 0.5f * kDt;  // about 10 units per second along the circle
+    const Vector3 target{29.5f + 20.f * std::cos(angle), 0.f, 29.5f + 20.f * std::sin(angle)};
+    for (engine::NavMeshAgent* agent : agents) agent->SetDestination(target);
+    engine::Engine::Step(kDt);
+  };
+  for (int i = 0; i < 30; ++i) frame();  // paths exist before the measurement
+  int searches = 0;
+  for (engine::NavMeshAgent* agent : agents) searches -= agent->pathSearchCount();
+  for (auto _ : state) frame();
+  for (engine::NavMeshAgent* agent : agents) searches += agent->pathSearchCount();
+  state.counters["searches_per_frame"] = benchmark::Counter(searches / static_cast<double>(state.iterations()));
+  engine::Engine::Reset();
+}
+BENCHMARK(BM_AgentsRetargetedEveryFrame)->Arg(50)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

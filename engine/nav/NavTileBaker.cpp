@@ -1,0 +1,213 @@
+#include "engine/nav/NavTileBaker.h"
+
+#include <DetourAlloc.h>
+#include <DetourNavMeshBuilder.h>
+#include <Recast.h>
+
+#include <cmath>
+#include <memory>
+#include <utility>
+
+#include "engine/nav/DetourConvert.h"
+
+namespace engine::nav {
+
+namespace {
+
+// Triangles only: merging them into larger polygons took most of the bake's time.
+constexpr int kMaxVertsPerPolygon = 3;
+constexpr float kMaxEdgeLength = 12.f;     // world units; longer contour edges are split
+constexpr float kMaxContourError = 1.3f;   // cells a simplified contour may stray
+constexpr int kMergeRegionCells = 20 * 20; // regions below this merge into neighbours
+constexpr float kDetailSampleCells = 6.f;
+
+// Keeps Recast's error lines (the rest of its log is dropped).
+class BakeContext : public rcContext {
+ public:
+  BakeContext() : rcContext(true) { enableTimer(false); }
+  const std::string& lastError() const { return lastError_; }
+
+ protected:
+  void doLog(const rcLogCategory category, const char* msg, const int len) override {
+    if (category == RC_LOG_ERROR) lastError_.assign(msg, len);
+  }
+
+ private:
+  std::string lastError_;
+};
+
+struct HeightfieldDeleter { void operator()(rcHeightfield* p) const { rcFreeHeightField(p); } };
+struct CompactDeleter { void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); } };
+struct ContourDeleter { void operator()(rcContourSet* p) const { rcFreeContourSet(p); } };
+struct PolyMeshDeleter { void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); } };
+struct DetailDeleter { void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); } };
+
+using Heightfield = std::unique_ptr<rcHeightfield, HeightfieldDeleter>;
+using Compact = std::unique_ptr<rcCompactHeightfield, CompactDeleter>;
+using Contours = std::unique_ptr<rcContourSet, ContourDeleter>;
+using PolyMesh = std::unique_ptr<rcPolyMesh, PolyMeshDeleter>;
+using Detail = std::unique_ptr<rcPolyMeshDetail, DetailDeleter>;
+
+// Cells needed to cover `length`, ignoring float noise just above a whole number.
+int CellsCovering(float length, float cell) { return static_cast<int>(std::ceil(length / cell - 1e-4f)); }
+
+TileBakeResult Failed(int tileX, int tileZ, const char* step, const BakeContext& context) {
+  std::string error = std::string(step) + " failed on tile (" + std::to_string(tileX) + ", " +
+                      std::to_string(tileZ) + ")";
+  if (!context.lastError().empty()) error += ": " + context.lastError();
+  return {TileData(), error};
+}
+
+}  // namespace
+
+TileData::~TileData() {
+  if (data_) dtFree(data_);
+}
+
+TileData::TileData(TileData&& other) noexcept
+    : data_(std::exchange(other.data_, nullptr)), size_(other.size_), polygonCount_(other.polygonCount_) {}
+
+TileData& TileData::operator=(TileData&& other) noexcept {
+  if (this != &other) {
+    if (data_) dtFree(data_);
+    data_ = std::exchange(other.data_, nullptr);
+    size_ = other.size_;
+    polygonCount_ = other.polygonCount_;
+  }
+  return *this;
+}
+
+unsigned char* TileData::Release() { return std::exchange(data_, nullptr); }
+
+NavTileBaker::NavTileBaker(const NavMeshBuildSettings& settings, const std::vector<float>& vertices,
+                           const float origin[3], float maxY)
+    : settings_(settings),
+      vertices_(vertices),
+      origin_{origin[0], origin[1], origin[2]},
+      maxY_(maxY),
+      walkableHeight_(CellsCovering(settings.agentHeight, settings.cellHeight)),
+      walkableClimb_(static_cast<int>(std::floor(settings.maxClimb / settings.cellHeight + 1e-4f))),
+      walkableRadius_(CellsCovering(settings.agentRadius, settings.cellSize)),
+      borderSize_(walkableRadius_ + 3) {}
+
+float NavTileBaker::tileWorldSize() const { return settings_.tileSize * settings_.cellSize; }
+float NavTileBaker::borderWorldSize() const { return borderSize_ * settings_.cellSize; }
+
+TileBakeResult NavTileBaker::Bake(int tileX, int tileZ, const std::vector<int>& triangles,
+                                  const std::vector<unsigned char>& walkable) const {
+  const float cs = settings_.cellSize;
+  const float ch = settings_.cellHeight;
+  rcConfig cfg{};
+  cfg.cs = cs;
+  cfg.ch = ch;
+  cfg.tileSize = settings_.tileSize;
+  cfg.borderSize = borderSize_;
+  cfg.width = cfg.height = cfg.tileSize + 2 * cfg.borderSize;
+  cfg.walkableSlopeAngle = settings_.maxSlope;
+  cfg.walkableHeight = walkableHeight_;
+  cfg.walkableClimb = walkableClimb_;
+  cfg.walkableRadius = walkableRadius_;
+  cfg.maxEdgeLen = static_cast<int>(kMaxEdgeLength / cs);
+  cfg.maxSimplificationError = kMaxContourError;
+  cfg.minRegionArea = static_cast<int>(std::lround(settings_.minRegionArea / (cs * cs)));
+  cfg.mergeRegionArea = kMergeRegionCells;
+  cfg.maxVertsPerPoly = kMaxVertsPerPolygon;
+  cfg.detailSampleDist = kDetailSampleCells * cs;
+  cfg.detailSampleMaxError = ch;
+
+  // The tile's own box; the heightfield reaches a border further on every side.
+  float tileMin[3] = {origin_[0] + tileX * tileWorldSize(), origin_[1], origin_[2] + tileZ * tileWorldSize()};
+  cfg.bmin[0] = tileMin[0] - borderWorldSize();
+  cfg.bmin[1] = origin_[1];
+  cfg.bmin[2] = tileMin[2] - borderWorldSize();
+  cfg.bmax[0] = tileMin[0] + tileWorldSize() + borderWorldSize();
+  cfg.bmax[1] = maxY_ + settings_.agentHeight;
+  cfg.bmax[2] = tileMin[2] + tileWorldSize() + borderWorldSize();
+
+  BakeContext context;
+  const int vertexCount = static_cast<int>(vertices_.size() / 3);
+  const int triangleCount = static_cast<int>(triangles.size() / 3);
+
+  Heightfield solid(rcAllocHeightfield());
+  if (!solid || !rcCreateHeightfield(&context, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cs, ch))
+    return Failed(tileX, tileZ, "heightfield", context);
+  std::vector<unsigned char> areas(triangleCount);
+  for (int i = 0; i < triangleCount; ++i) areas[i] = walkable[i] ? RC_WALKABLE_AREA : RC_NULL_AREA;
+  if (!rcRasterizeTriangles(&context, vertices_.data(), vertexCount, triangles.data(), areas.data(),
+                            triangleCount, *solid, cfg.walkableClimb))
+    return Failed(tileX, tileZ, "rasterization", context);
+  // No ledge filter: the source is floor only, so every floor edge would count as a ledge and
+  // lose a cell on top of the agent radius.
+  rcFilterLowHangingWalkableObstacles(&context, cfg.walkableClimb, *solid);
+  rcFilterWalkableLowHeightSpans(&context, cfg.walkableHeight, *solid);
+
+  Compact compact(rcAllocCompactHeightfield());
+  if (!compact || !rcBuildCompactHeightfield(&context, cfg.walkableHeight, cfg.walkableClimb, *solid, *compact))
+    return Failed(tileX, tileZ, "compact heightfield", context);
+  solid.reset();
+  if (cfg.walkableRadius > 0 && !rcErodeWalkableArea(&context, cfg.walkableRadius, *compact))
+    return Failed(tileX, tileZ, "erosion", context);
+  if (!rcBuildRegionsMonotone(&context, *compact, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea))
+    return Failed(tileX, tileZ, "regions", context);
+
+  Contours contours(rcAllocContourSet());
+  if (!contours || !rcBuildContours(&context, *compact, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours))
+    return Failed(tileX, tileZ, "contours", context);
+  if (contours->nconts == 0) return {};
+
+  PolyMesh polys(rcAllocPolyMesh());
+  if (!polys || !rcBuildPolyMesh(&context, *contours, cfg.maxVertsPerPoly, *polys))
+    return Failed(tileX, tileZ, "polygon mesh", context);
+  if (polys->npolys == 0) return {};
+  Detail detail;
+  if (settings_.buildHeightMesh) {
+    detail.reset(rcAllocPolyMeshDetail());
+    if (!detail || !rcBuildPolyMeshDetail(&context, *polys, *compact, cfg.detailSampleDist,
+                                          cfg.detailSampleMaxError, *detail))
+      return Failed(tileX, tileZ, "height mesh", context);
+  }
+
+  // Every polygon is floor: area 0, which area masks select with bit 0.
+  for (int i = 0; i < polys->npolys; ++i) {
+    polys->areas[i] = 0;
+    polys->flags[i] = kFloorFlags;
+  }
+
+  // Recast rounds span tops up, so the surface sits one cell height above a flat source floor;
+  // the tile is lowered by that cell so that the mesh lies on the floor.
+  dtNavMeshCreateParams params{};
+  params.verts = polys->verts;
+  params.vertCount = polys->nverts;
+  params.polys = polys->polys;
+  params.polyAreas = polys->areas;
+  params.polyFlags = polys->flags;
+  params.polyCount = polys->npolys;
+  params.nvp = polys->nvp;
+  if (detail) {
+    for (int i = 0; i < detail->nverts; ++i) detail->verts[i * 3 + 1] -= ch;
+    params.detailMeshes = detail->meshes;
+    params.detailVerts = detail->verts;
+    params.detailVertsCount = detail->nverts;
+    params.detailTris = detail->tris;
+    params.detailTriCount = detail->ntris;
+  }
+  params.walkableHeight = settings_.agentHeight;
+  params.walkableRadius = settings_.agentRadius;
+  params.walkableClimb = settings_.maxClimb;
+  params.tileX = tileX;
+  params.tileY = tileZ;
+  rcVcopy(params.bmin, polys->bmin);
+  rcVcopy(params.bmax, polys->bmax);
+  params.bmin[1] -= ch;
+  params.bmax[1] -= ch;
+  params.cs = cs;
+  params.ch = ch;
+  params.buildBvTree = true;
+
+  unsigned char* data = nullptr;
+  int size = 0;
+  if (!dtCreateNavMeshData(&params, &data, &size)) return Failed(tileX, tileZ, "Detour tile", context);
+  return {TileData(data, size, polys->npolys), {}};
+}
+
+}  // namespace engine::nav
