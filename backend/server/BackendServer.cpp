@@ -1,0 +1,135 @@
+#include "backend/server/BackendServer.h"
+
+#include <httplib.h>
+
+#include <sys/socket.h>
+
+#include <chrono>
+
+#include "backend/IdentityToken.h"
+#include "backend/ReceiptSigning.h"
+#include "backend/server/Admin.h"
+#include "backend/server/HttpRoutes.h"
+#include "backend/server/ProfileScripts.h"
+#include "backend/server/ServerState.h"
+#include "engine/core/Debug.h"
+
+namespace backend::server {
+
+namespace {
+
+constexpr const char* kHost = "127.0.0.1";
+constexpr std::size_t kMaxBody = 1 << 20;
+
+}  // namespace
+
+BackendServer::BackendServer(ServerOptions options) : state_(std::make_unique<ServerState>()) {
+  state_->options = std::move(options);
+  ProfileScripts::Register(state_->scripts);
+}
+
+BackendServer::~BackendServer() { Stop(); }
+
+ScriptRegistry& BackendServer::scripts() { return state_->scripts; }
+
+std::string BackendServer::url() const { return std::string("http://") + kHost + ":" + std::to_string(port_); }
+
+void BackendServer::SetBeforeReplyHookForTests(std::function<void(const std::string& path)> hook) {
+  state_->beforeReply = std::move(hook);
+}
+
+bool BackendServer::Open() {
+  std::string error;
+  try {
+    OpenParts(error);
+  } catch (const std::exception& e) {
+    error = e.what();
+  }
+  if (error.empty()) return true;
+  engine::Debug::LogError("backend: cannot start: " + error);
+  Close();
+  return false;
+}
+
+void BackendServer::OpenParts(std::string& error) {
+  ServerState& state = *state_;
+  const auto& dataDir = state.options.dataDir;
+  if (dataDir.empty()) error = "no data folder given";
+  std::error_code ec;
+  if (error.empty() && std::filesystem::create_directories(dataDir, ec)) {
+    std::filesystem::permissions(dataDir, std::filesystem::perms::owner_all, ec);  // keys and accounts inside
+  }
+  if (error.empty()) state.db = Database::Open(dataDir / "backend.db", error);
+  if (error.empty()) state.content = ServerContent::Load(state.options.contentDir, state.versionSuffix(), error);
+  if (error.empty()) state.receiptKey = ReceiptSigning::OpenKey(dataDir, error);
+  if (error.empty()) state.identityKey = IdentityToken::OpenKey(dataDir, error);
+}
+
+void BackendServer::Close() {
+  state_->db.reset();
+  state_->content.reset();
+  state_->receiptKey.reset();
+  state_->identityKey.reset();
+}
+
+bool BackendServer::Start() {
+  if (running()) return true;
+  if (!Open()) return false;
+  http_ = std::make_unique<httplib::Server>();
+  const std::size_t threads = static_cast<std::size_t>(std::max(1, state_->options.threads));
+  http_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+  http_->set_payload_max_length(kMaxBody);
+  http_->set_keep_alive_max_count(1000);
+  http_->set_keep_alive_timeout(2);
+  http_->set_tcp_nodelay(true);
+  // httplib's default also sets SO_REUSEPORT, which would let a second server share the port.
+  http_->set_socket_options([](int sock) {
+    int yes = 1;
+    ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
+  routes_ = std::make_unique<HttpRoutes>(*state_);
+  routes_->Install(*http_);
+
+  const int wanted = state_->options.port;
+  port_ = wanted == 0 ? http_->bind_to_any_port(kHost) : (http_->bind_to_port(kHost, wanted) ? wanted : -1);
+  if (port_ <= 0) {
+    engine::Debug::LogError("backend: cannot listen on " + std::string(kHost) + ":" + std::to_string(wanted));
+    http_.reset();
+    routes_.reset();
+    Close();
+    port_ = 0;
+    return false;
+  }
+  listener_ = std::thread([http = http_.get()] { http->listen_after_bind(); });
+  // stop() before the accept loop runs would be lost; wait (briefly) until it does.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!http_->is_running() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+  engine::Debug::Log("backend: serving on " + url());
+  return true;
+}
+
+void BackendServer::Stop() {
+  if (!running()) return;
+  http_->stop();
+  listener_.join();
+  http_.reset();
+  routes_.reset();
+  Close();
+  engine::Debug::Log("backend: stopped");
+}
+
+bool BackendServer::SetMaintenance(bool on) {
+  if (!state_->db) return false;
+  Admin::SetMaintenance(*state_->db, on);
+  return true;
+}
+
+bool BackendServer::BanAccount(const std::string& playerId, bool banned) {
+  return state_->db && Admin::SetBanned(*state_->db, playerId, banned);
+}
+
+int BackendServer::ExpireTickets(const std::optional<std::string>& playerId) {
+  return state_->db ? Admin::ExpireTickets(*state_->db, state_->Now(), playerId) : 0;
+}
+
+}  // namespace backend::server

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <string>
+
+#include "backend/server/AccountApi.h"
+#include "backend/server/ContentApi.h"
+#include "backend/server/EventApi.h"
+#include "backend/server/FieldReader.h"
+#include "backend/server/PageApi.h"
+#include "backend/server/PurchaseApi.h"
+#include "backend/server/ScriptApi.h"
+#include "backend/server/ServerState.h"
+
+namespace httplib {
+class Server;
+}
+
+namespace backend::server {
+
+// The HTTP face of the server: each client call a POST of a JSON object answered with the
+// envelope of backend/Protocol.h, and the plain GET pages. Nothing a client sends is logged.
+class HttpRoutes {
+ public:
+  explicit HttpRoutes(ServerState& state);
+
+  void Install(httplib::Server& http);
+
+ private:
+  using Call = std::function<nlohmann::ordered_json(const std::string& ticket, const FieldReader& body)>;
+  void Client(httplib::Server& http, const char* path, Call call);
+
+  ServerState& state_;
+  AccountApi accounts_;
+  ScriptApi scripts_;
+  ContentApi content_;
+  PurchaseApi purchases_;
+  EventApi events_;
+  PageApi pages_;
+};
+
+}  // namespace backend::server

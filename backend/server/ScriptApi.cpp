@@ -1,0 +1,42 @@
+#include "backend/server/ScriptApi.h"
+
+#include "engine/core/Debug.h"
+#include "backend/server/ApiError.h"
+#include "backend/server/Authenticator.h"
+#include "backend/server/ScriptContext.h"
+
+namespace backend::server {
+
+nlohmann::ordered_json ScriptApi::Execute(const std::string& ticket, const FieldReader& body) {
+  const std::string name = body.Id("function");
+  const nlohmann::ordered_json arguments = body.Object("arguments");
+  const auto revision = body.OptionalLong("revision");
+  const std::int64_t now = state_.Now();
+
+  return state_.db->Run([&](Transaction& tx) -> nlohmann::ordered_json {
+    const std::string playerId = Authenticator::Require(tx, ticket, now);
+    const ScriptHandler* handler = state_.scripts.Find(name);
+    if (!handler) throw ApiError(ErrorCode::ScriptRequestError, "there is no server script of that name");
+    if (revision && *revision != state_.options.scriptRevision) {
+      throw ApiError(ErrorCode::ScriptRequestError, "there is no such script revision");
+    }
+    nlohmann::ordered_json reply = {{"function", name}, {"revision", state_.options.scriptRevision}};
+    ScriptContext context(tx, *state_.content, playerId, ticket, arguments, now);
+    try {
+      ScriptReply result = (*handler)(context);
+      if (result.commit) {
+        context.SaveEdits();
+        tx.Commit();
+      }
+      reply["result"] = std::move(result.result);
+    } catch (const ApiError&) {
+      throw;
+    } catch (const std::exception& e) {
+      engine::Debug::LogError("backend: server script " + name + " failed: " + e.what());
+      reply["error"] = {{"name", "ScriptFailed"}, {"message", "the server script failed"}};
+    }
+    return reply;
+  });
+}
+
+}  // namespace backend::server
