@@ -89,7 +89,10 @@ engine::Routine Chunk::Build(std::shared_ptr<Chunk> self, std::shared_ptr<MeshBu
   self->build_ = builder;
   BuildScope scope(builder, self->build_);
   builder->Start();
-  while (!builder->Update()) co_await engine::NextFrame{};
+  // The hand-over always happens in a later frame, however fast the worker is.
+  do {
+    co_await engine::NextFrame{};
+  } while (!builder->Update());
   scope.finished = true;
   if (builder->aborted() || builder->failed() || self->build_ != builder) co_return;
   self->mesh = builder->GetMesh(self->mesh);

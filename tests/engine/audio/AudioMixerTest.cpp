@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -57,7 +58,9 @@ class AudioAssetTest : public testing::Test {
  protected:
   void SetUp() override {
     engine::Engine::Reset();
-    root = std::filesystem::path(testing::TempDir()) / "audio-assets";
+    root = std::filesystem::path(testing::TempDir()) /
+           ("audio-assets-" + std::to_string(::getpid()) + "-" +
+            testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root / "Audio");
     engine::Resources::SetRoot(root);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -25,7 +26,8 @@ class ContentFixture : public testing::Test {
   void SetUp() override {
     engine::Engine::Reset();
     dir = std::filesystem::path(testing::TempDir()) /
-          ("content-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+          ("content-" + std::to_string(::getpid()) + "-" +
+           std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "resources");
     std::filesystem::create_directories(dir / "stages");

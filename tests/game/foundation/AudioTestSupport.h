@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -18,7 +19,8 @@ class AudioFixture : public testing::Test {
  protected:
   void SetUp() override {
     engine::Engine::Reset();
-    dir = std::filesystem::path(testing::TempDir()) / ("audio-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+    dir = std::filesystem::path(testing::TempDir()) / ("audio-" + std::to_string(::getpid()) + "-" +
+           std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "prefs");
     engine::Resources::SetRoot(dir / "resources");
