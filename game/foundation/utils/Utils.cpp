@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/RoutineWaits.h"
+#include "engine/core/SystemInfo.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
@@ -230,6 +231,8 @@ Utils::Dictionary Utils::DeserializeDictionary(std::string_view s) {
   }
   return result;
 }
+
+std::string Utils::GetDeviceID() { return engine::SystemInfo::deviceUniqueIdentifier(); }
 
 bool Utils::ValidateCustomId(std::string_view id) {
   if (id.size() != 8) return false;

@@ -57,6 +57,7 @@ class Utils {
   static Dictionary DeserializeDictionary(std::string_view s);
 
   static bool ValidateCustomId(std::string_view id);
+  static std::string GetDeviceID();
   static std::string GetSocialType() { return "Google Play"; }
   static float ClampAngle(float angle, float min, float max);
   static int ChildCountActive(const engine::Transform& t);
