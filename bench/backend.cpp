@@ -19,6 +19,8 @@
 #include "backend/client/BackendError.h"
 #include "backend/client/HttpTransport.h"
 #include "backend/server/BackendServer.h"
+#include "backend/server/RunHash.h"
+#include "backend/server/RunScripts.h"
 #include "engine/core/Debug.h"
 
 namespace {
@@ -28,6 +30,19 @@ constexpr int kCallsPerClient = 2500;
 
 using Clock = std::chrono::steady_clock;
 using Call = std::function<void(backend::HttpTransport&, const std::string& ticket, int client, int call)>;
+
+// A run's end as the game reports it, without its hash.
+nlohmann::ordered_json RunArgs(const std::string& ticket) {
+  nlohmann::ordered_json args;
+  for (const auto& [key, value] : {std::pair<const char*, int>{"SC", 120}, {"xp", 120}, {"HC", 1}, {"WB", 1}, {"AB", 0},
+                                   {"TB", 2}, {"DB", 0}, {"stage", 9}, {"chapter", 0}}) {
+    args[key] = value;
+  }
+  args["collectedItems"] = "";
+  args["sessionTicket"] = ticket;
+  args["version"] = "_1";
+  return args;
+}
 
 struct LocalBackend {
   LocalBackend() {
@@ -41,6 +56,16 @@ struct LocalBackend {
       auto& profile = ctx.EditProfile();
       profile["SC"] = profile["SC"].get<int>() + 1;
       return backend::server::ScriptReply::Done({{"virtualCurrency", {{"SC", profile["SC"]}, {"HC", profile["HC"]}}}});
+    });
+    // Opens a run (energy refilled so runs never stop) and gives the hash of RunArgs for it.
+    server->scripts().Register("benchOpenRun", [](backend::server::ScriptContext& ctx) {
+      ctx.EditProfile()["energyData"]["energy"] = 20;
+      const auto security = backend::server::RunScripts::EnterGame(ctx).result["security"];
+      const std::string hash =
+          backend::server::RunHash::Compute(RunArgs(ctx.ticket()), security["key"].get<std::string>(),
+                                            security["time"].get<std::int64_t>(), security["iterations"].get<int>(),
+                                            ctx.content().securitySalt);
+      return backend::server::ScriptReply::Done({{"hash", hash}});
     });
     if (!server->Start()) throw std::runtime_error("the backend did not start");
   }
@@ -66,7 +91,8 @@ void ScriptCall(backend::HttpTransport& transport, const std::string& ticket, co
 }
 
 // Runs kClients threads of kCallsPerClient calls each; the wall time, every call's duration.
-double Load(LocalBackend& local, const Call& call, std::vector<double>& durations) {
+// `prepare`, when set, runs before each call, untimed.
+double Load(LocalBackend& local, const Call& call, const Call& prepare, std::vector<double>& durations) {
   std::vector<std::vector<double>> perClient(kClients);
   std::vector<std::thread> threads;
   const auto start = Clock::now();
@@ -76,6 +102,7 @@ double Load(LocalBackend& local, const Call& call, std::vector<double>& duration
       const std::string ticket = Login(transport, c);
       perClient[c].reserve(kCallsPerClient);
       for (int i = 0; i < kCallsPerClient; ++i) {
+        if (prepare) prepare(transport, ticket, c, i);
         const auto before = Clock::now();
         call(transport, ticket, c, i);
         perClient[c].push_back(std::chrono::duration<double, std::milli>(Clock::now() - before).count());
@@ -89,7 +116,7 @@ double Load(LocalBackend& local, const Call& call, std::vector<double>& duration
 }
 
 // `makeCall` builds the call once the backend runs (it may read the backend's data folder).
-void RunLoad(benchmark::State& state, const std::function<Call(LocalBackend&)>& makeCall) {
+void RunLoad(benchmark::State& state, const std::function<Call(LocalBackend&)>& makeCall, const Call& prepare = {}) {
   engine::Debug::SetStderrLevel(engine::LogLevel::Warning);
   LocalBackend local;
   const Call call = makeCall(local);
@@ -97,14 +124,16 @@ void RunLoad(benchmark::State& state, const std::function<Call(LocalBackend&)>& 
   double seconds = 0;
   for (auto _ : state) {
     durations.clear();
-    seconds = Load(local, call, durations);
+    seconds = Load(local, call, prepare, durations);
     state.SetIterationTime(seconds);
   }
   std::sort(durations.begin(), durations.end());
   const auto percentile = [&durations](double p) {
     return durations[std::min(durations.size() - 1, static_cast<std::size_t>(p * static_cast<double>(durations.size())))];
   };
-  state.counters["calls_per_second"] = static_cast<double>(durations.size()) / seconds;
+  // The wall time holds the untimed preparing calls too, so they count as calls made.
+  const double calls = static_cast<double>(durations.size()) * (prepare ? 2.0 : 1.0);
+  state.counters["calls_per_second"] = calls / seconds;
   state.counters["p50_ms"] = percentile(0.50);
   state.counters["p99_ms"] = percentile(0.99);
 }
@@ -144,10 +173,33 @@ void BM_ProfileWrite(benchmark::State& state) {
   RunLoad(state, [](LocalBackend&) { return Script("benchProfileWrite"); });
 }
 
+// "gameOver" (hash check, bounds, credit, commit) with the call that opens its run before it: the
+// percentiles are those of "gameOver" alone, calls per second those of both.
+thread_local nlohmann::ordered_json runArgs;
+
+void BM_GameOver(benchmark::State& state) {
+  const Call open = [](backend::HttpTransport& transport, const std::string& ticket, int, int) {
+    const auto data = transport.Post(backend::protocol::kScript, {{"function", "benchOpenRun"}}, backend::protocol::kDefaultTitleId, ticket);
+    runArgs = RunArgs(ticket);
+    runArgs["hash"] = data["result"]["hash"];
+  };
+  RunLoad(
+      state,
+      [](LocalBackend&) -> Call {
+        return [](backend::HttpTransport& transport, const std::string& ticket, int, int) {
+          const auto data = transport.Post(backend::protocol::kScript, {{"function", "gameOver"}, {"arguments", runArgs}},
+                                           backend::protocol::kDefaultTitleId, ticket);
+          if (data["result"].contains("error")) throw std::runtime_error("gameOver refused the run");
+        };
+      },
+      open);
+}
+
 }  // namespace
 
 BENCHMARK(BM_PullInfo)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GetAllUserData)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameOver)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProfileWrite)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ValidateReceipt)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

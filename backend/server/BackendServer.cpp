@@ -8,10 +8,17 @@
 
 #include "backend/IdentityToken.h"
 #include "backend/ReceiptSigning.h"
+#include "backend/server/AccountScripts.h"
 #include "backend/server/Admin.h"
+#include "backend/server/CrateScripts.h"
 #include "backend/server/HttpRoutes.h"
+#include "backend/server/ItemScripts.h"
 #include "backend/server/ProfileScripts.h"
+#include "backend/server/RewardScripts.h"
+#include "backend/server/RunScripts.h"
 #include "backend/server/ServerState.h"
+#include "backend/server/ShopScripts.h"
+#include "backend/server/SkillScripts.h"
 #include "engine/core/Debug.h"
 
 namespace backend::server {
@@ -26,6 +33,13 @@ constexpr std::size_t kMaxBody = 1 << 20;
 BackendServer::BackendServer(ServerOptions options) : state_(std::make_unique<ServerState>()) {
   state_->options = std::move(options);
   ProfileScripts::Register(state_->scripts);
+  RunScripts::Register(state_->scripts);
+  ShopScripts::Register(state_->scripts);
+  CrateScripts::Register(state_->scripts);
+  SkillScripts::Register(state_->scripts);
+  ItemScripts::Register(state_->scripts);
+  RewardScripts::Register(state_->scripts);
+  AccountScripts::Register(state_->scripts);
 }
 
 BackendServer::~BackendServer() { Stop(); }

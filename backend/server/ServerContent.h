@@ -1,8 +1,13 @@
 #pragma once
 
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "backend/server/CatalogStore.h"
 #include "backend/server/EnergyRules.h"
@@ -19,6 +24,19 @@ struct ServerContent {
   CatalogStore catalog;
   NewPlayerProfile newPlayer;
   EnergyRules energy;
+  // security.json's "securitySalt": mixed into the "gameOver" request hash, shared with the game.
+  std::string securitySalt;
+  // The suffix of the title data's versioned keys ("_1"), which clients send as "version".
+  std::string versionSuffix;
+
+  // A versioned title-data table ("xpPerChapter" reads "xpPerChapter_1"), parsed once at load; null
+  // when it is absent or not JSON.
+  const nlohmann::json& Table(std::string_view name) const;
+  // The parsed title-data entries by key (made by Load).
+  std::map<std::string, nlohmann::json, std::less<>> tables;
+  // The player level of an experience total: the last level whose "levelTable" threshold is at
+  // most xp (0 without a table).
+  int LevelOf(std::int64_t xp) const;
 
   // `versionSuffix` is the one in the title data's versioned keys ("_1").
   static std::unique_ptr<const ServerContent> Load(const std::filesystem::path& folder, const std::string& versionSuffix,

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "engine/core/Debug.h"
+#include "backend/server/JsonFile.h"
 #include "tests/backend/BackendTestSupport.h"
 
 namespace backendtest {
@@ -130,7 +131,9 @@ TEST_F(ContentTest, TheCatalogAndTitleDataCallsServeTheContent) {
   const std::vector<std::pair<std::string, std::string>> expected = {{"forceUpdate", R"({"android":1,"ios":1})"},
                                                                      {"xpPerChapter_1", R"({"xp":[120,240,480]})"}};
   EXPECT_EQ(some.data, expected);
-  EXPECT_EQ(Await(client(), client().GetTitleData({})).data.size(), 4u);
+  std::string error;
+  const auto files = backend::server::JsonFile::List(kContent / "titledata", error);
+  EXPECT_EQ(Await(client(), client().GetTitleData({})).data.size(), files.size());
 }
 
 }  // namespace
