@@ -30,10 +30,11 @@ function(vantorra_library target folder)
   endif()
 endfunction()
 
-# vantorra_tests(<target> <folder> DEPS <targets...>)
-# One GoogleTest executable for the tests of a folder (recursively).
+# vantorra_tests(<target> <folder> DEPS <targets...> [PROPERTIES <test properties...>])
+# One GoogleTest executable for the tests of a folder (recursively); PROPERTIES go to every
+# test found in it.
 function(vantorra_tests target folder)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;PROPERTIES" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
   if(NOT sources)
     return()
@@ -42,5 +43,9 @@ function(vantorra_tests target folder)
   target_link_libraries(${target} PRIVATE vantorra_flags ${ARG_DEPS} GTest::gmock GTest::gtest_main)
   target_compile_definitions(${target} PRIVATE
     VANTORRA_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures")
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+  set(properties)
+  if(ARG_PROPERTIES)
+    set(properties PROPERTIES ${ARG_PROPERTIES})
+  endif()
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 ${properties})
 endfunction()

@@ -12,10 +12,22 @@ bool ParseNumber(const std::string& text, T& out) {
   return ec == std::errc() && ptr == end;
 }
 
+bool ParseSize(const std::string& text, int& width, int& height) {
+  const std::size_t x = text.find('x');
+  if (x == std::string::npos) return false;
+  int w = 0, h = 0;
+  if (!ParseNumber(text.substr(0, x), w) || !ParseNumber(text.substr(x + 1), h)) return false;
+  if (w < 1 || h < 1 || w > 16384 || h > 16384) return false;
+  width = w;
+  height = h;
+  return true;
+}
+
 }  // namespace
 
 const char* RunOptions::Usage() {
-  return "usage: vantorra [--headless] [--frames N] [--fixed-dt S] [--data-dir D] [--screenshot out.png]";
+  return "usage: vantorra [--headless] [--frames N] [--fixed-dt S] [--data-dir D] [--screenshot out.png]"
+         " [--size WxH]";
 }
 
 std::optional<RunOptions> RunOptions::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -53,10 +65,21 @@ std::optional<RunOptions> RunOptions::Parse(const std::vector<std::string>& args
       const std::string* v = value("--screenshot");
       if (!v) return std::nullopt;
       options.screenshot = *v;
+    } else if (arg == "--size") {
+      const std::string* v = value("--size");
+      if (!v) return std::nullopt;
+      if (!ParseSize(*v, options.width, options.height)) {
+        error = "--size takes WIDTHxHEIGHT in pixels (1 to 16384 each), not '" + *v + "'";
+        return std::nullopt;
+      }
     } else {
       error = "unknown argument '" + arg + "'";
       return std::nullopt;
     }
+  }
+  if (!options.screenshot.empty() && options.frames < 1) {
+    error = "--screenshot needs --frames N with N at least 1";
+    return std::nullopt;
   }
   return options;
 }

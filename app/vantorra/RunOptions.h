@@ -10,7 +10,9 @@ struct RunOptions {
   int frames = -1;            // -1: until quit
   float fixedDt = 1.f / 60.f;
   std::string dataDir;        // empty: the default data folder
-  std::string screenshot;     // PNG written after the last frame (headless)
+  std::string screenshot;     // PNG of the last frame (needs frames >= 1)
+  int width = 0;              // --size: the window (540 x 960 when 0), or the headless screen
+  int height = 0;             // (the engine's default screen when 0)
 
   // Parses argv[1..]; on a bad argument returns nothing and sets `error`.
   static std::optional<RunOptions> Parse(const std::vector<std::string>& args, std::string& error);

@@ -1,4 +1,6 @@
 #include <cstdio>
+#include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -7,26 +9,101 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/PlayerPrefs.h"
+#include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/NullRenderBackend.h"
+#include "engine/render/Screen.h"
+#include "engine/render/gl/GameWindow.h"
+#include "engine/render/gl/GlRenderBackend.h"
+#include "engine/render/gl/OffscreenContext.h"
+#include "engine/render/gl/Screenshot.h"
 #include "game/scenes/AssetTemplates.h"
 #include "game/scenes/AudioTemplates.h"
 #include "game/scenes/GameScenes.h"
 
 namespace {
 
-int RunHeadless(const RunOptions& options) {
+void StartGame() {
+  engine::Random::InitState(static_cast<int>(std::random_device{}()));
   game::RegisterScenes();
   game::RegisterAssetTemplates();
   game::RegisterAudioTemplates();
   engine::SceneManager::LoadScene(static_cast<int>(game::SceneIndex::Start));
-  engine::ManualClock clock(options.fixedDt);
-  const int frames = engine::Engine::Run(clock, options.frames);
+}
+
+// Runs the frames; with a screenshot wanted, the last one is read back before it is shown.
+int RunFrames(engine::Clock& clock, const RunOptions& options, engine::GlRenderBackend* backend) {
+  if (options.screenshot.empty() || !backend) return engine::Engine::Run(clock, options.frames);
+  int run = engine::Engine::Run(clock, options.frames - 1);
+  backend->RequestCapture();
+  return run + engine::Engine::Run(clock, 1);
+}
+
+bool SaveScreenshot(engine::GlRenderBackend& backend, const std::string& path) {
+  if (!backend.lastCapture()) {  // the game quit before the last frame: draw what it shows now
+    backend.RequestCapture();
+    backend.Draw(engine::Graphics::BuildFrame());
+  }
+  const auto& shot = backend.lastCapture();
+  if (!shot || !engine::Screenshot::SavePng(*shot, path)) return false;
+  std::printf("vantorra: screenshot %dx%d written to %s\n", shot->width(), shot->height(), path.c_str());
+  return true;
+}
+
+int Finish(int frames, bool ok) {
   engine::PlayerPrefs::Save();
   std::printf("vantorra: %d frames, %.3f s of game time, active scene '%s'\n", frames,
               static_cast<double>(engine::Time::time), engine::SceneManager::GetActiveScene().name().c_str());
   engine::Engine::Reset();
-  return 0;
+  return ok ? 0 : 1;
+}
+
+int RunHeadless(const RunOptions& options) {
+  if (options.width > 0) engine::Screen::SetResolution(options.width, options.height);
+  std::unique_ptr<engine::OffscreenContext> context;
+  std::unique_ptr<engine::GlRenderBackend> backend;
+  // Without a screenshot nothing is drawn, but renderers still learn what a camera sees.
+  engine::NullRenderBackend recorder;
+  engine::Graphics::SetBackend(&recorder);
+  if (!options.screenshot.empty()) {
+    std::string error;
+    context = engine::OffscreenContext::Create(engine::Screen::width(), engine::Screen::height(), error);
+    if (context) backend = engine::GlRenderBackend::Create(*context, error);
+    if (!backend) {
+      std::fprintf(stderr, "vantorra: cannot draw offscreen: %s\n", error.c_str());
+      return 1;
+    }
+    engine::Graphics::SetBackend(backend.get());
+  }
+  StartGame();
+  engine::ManualClock clock(options.fixedDt);
+  const int frames = RunFrames(clock, options, backend.get());
+  const bool ok = !backend || SaveScreenshot(*backend, options.screenshot);
+  engine::Graphics::SetBackend(nullptr);
+  return Finish(frames, ok);
+}
+
+int RunWindowed(const RunOptions& options) {
+  engine::WindowSettings settings;
+  if (options.width > 0) {
+    settings.width = options.width;
+    settings.height = options.height;
+  }
+  std::string error;
+  auto window = engine::GameWindow::Open(settings, error);
+  if (!window) {
+    std::fprintf(stderr, "vantorra: cannot open the window (%s); run with --headless\n", error.c_str());
+    return 1;
+  }
+  window->Attach();
+  StartGame();
+  engine::RealClock clock;
+  const int frames = RunFrames(clock, options, &window->backend());
+  const bool ok = options.screenshot.empty() || SaveScreenshot(window->backend(), options.screenshot);
+  window->Detach();
+  return Finish(frames, ok);
 }
 
 }  // namespace
@@ -39,9 +116,5 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (!options->dataDir.empty()) engine::Application::SetPersistentDataPath(options->dataDir);
-  if (!options->headless) {
-    std::fprintf(stderr, "vantorra: the window is not built yet; run with --headless\n");
-    return 1;
-  }
-  return RunHeadless(*options);
+  return options->headless ? RunHeadless(*options) : RunWindowed(*options);
 }

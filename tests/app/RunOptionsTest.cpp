@@ -7,13 +7,17 @@ namespace {
 TEST(RunOptions, ParsesEveryOption) {
   std::string error;
   auto options = RunOptions::Parse(
-      {"--headless", "--frames", "120", "--fixed-dt", "0.02", "--data-dir", "/tmp/d", "--screenshot", "a.png"}, error);
+      {"--headless", "--frames", "120", "--fixed-dt", "0.02", "--data-dir", "/tmp/d", "--screenshot", "a.png",
+       "--size", "270x480"},
+      error);
   ASSERT_TRUE(options) << error;
   EXPECT_TRUE(options->headless);
   EXPECT_EQ(options->frames, 120);
   EXPECT_FLOAT_EQ(options->fixedDt, 0.02f);
   EXPECT_EQ(options->dataDir, "/tmp/d");
   EXPECT_EQ(options->screenshot, "a.png");
+  EXPECT_EQ(options->width, 270);
+  EXPECT_EQ(options->height, 480);
 }
 
 TEST(RunOptions, DefaultsWithoutArguments) {
@@ -23,12 +27,15 @@ TEST(RunOptions, DefaultsWithoutArguments) {
   EXPECT_FALSE(options->headless);
   EXPECT_EQ(options->frames, -1);
   EXPECT_FLOAT_EQ(options->fixedDt, 1.f / 60.f);
+  EXPECT_EQ(options->width, 0) << "each mode's own default size";
 }
 
 TEST(RunOptions, RejectsBadArguments) {
   const std::vector<std::vector<std::string>> cases = {
       {"--frames"}, {"--frames", "ten"}, {"--frames", "-3"}, {"--frames", "12x"},
       {"--fixed-dt", "0"}, {"--fixed-dt", "-0.1"}, {"--fixed-dt", "nan"}, {"--data-dir"}, {"--bogus"},
+      {"--size", "540"}, {"--size", "0x960"}, {"--size", "540x-1"}, {"--size", "20000x10"}, {"--size", "5x5x5"},
+      {"--screenshot", "a.png"}, {"--screenshot", "a.png", "--frames", "0"},
   };
   for (const auto& args : cases) {
     std::string error;
