@@ -186,4 +186,25 @@ class BackendTest : public ::testing::Test {
   std::unique_ptr<backend::BackendClient> other_;
 };
 
+// A logged-in player on a server with the test-only script "testSetProfile", which puts profile
+// fields in place for states that would take many calls to reach.
+class ScriptedProfileTest : public BackendTest {
+ protected:
+  void SetUp() override {
+    engine::Engine::Reset();
+    server_ = MakeServer();
+    server_->scripts().Register("testSetProfile", [](backend::server::ScriptContext& ctx) {
+      for (const auto& [key, value] : ctx.args().raw().items()) ctx.EditProfile()[key] = value;
+      return backend::server::ScriptReply::Done({{"success", true}});
+    });
+    ASSERT_TRUE(server_->Start());
+    client_ = MakeClient();
+    LoginDevice(client(), "device-1");
+  }
+  nlohmann::json Run(const std::string& name, nlohmann::ordered_json args = nlohmann::ordered_json::object()) {
+    return Script(client(), name, std::move(args)).functionResult.value();
+  }
+  nlohmann::json Profile() { return Run("getAllUserData"); }
+};
+
 }  // namespace backendtest

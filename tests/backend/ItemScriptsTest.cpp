@@ -5,8 +5,6 @@
 namespace backendtest {
 namespace {
 
-using backend::server::ScriptContext;
-using backend::server::ScriptReply;
 
 nlohmann::json Rifle(const std::string& instanceId, int rarity, int level) {
   return {{"type", "weapon"}, {"rarity", rarity}, {"level", level}, {"id", "weapon_test_rifle"}, {"instanceId", instanceId}};
@@ -14,23 +12,8 @@ nlohmann::json Rifle(const std::string& instanceId, int rarity, int level) {
 
 // The fixture's rifle has 10 levels; going from level L costs upgradeData's scCost[L] SC (100,
 // 150, ...) and bpCost[L] weapon blueprints (1, 2, 2, ...).
-class ItemScriptsTest : public BackendTest {
+class ItemScriptsTest : public ScriptedProfileTest {
  protected:
-  void SetUp() override {
-    engine::Engine::Reset();
-    server_ = MakeServer();
-    server_->scripts().Register("testSetProfile", [](ScriptContext& ctx) {
-      for (const auto& [key, value] : ctx.args().raw().items()) ctx.EditProfile()[key] = value;
-      return ScriptReply::Done({{"success", true}});
-    });
-    ASSERT_TRUE(server_->Start());
-    client_ = MakeClient();
-    LoginDevice(client(), "device-1");
-  }
-  nlohmann::json Run(const std::string& name, nlohmann::ordered_json args = nlohmann::ordered_json::object()) {
-    return Script(client(), name, std::move(args)).functionResult.value();
-  }
-  nlohmann::json Profile() { return Run("getAllUserData"); }
   void Own(nlohmann::json items, nlohmann::json equipped = {"", "", "", "", "", ""}) {
     Run("testSetProfile", {{"items", std::move(items)}, {"equippedItems", std::move(equipped)}});
   }

@@ -8,8 +8,6 @@ namespace backendtest {
 namespace {
 
 using backend::server::RewardScripts;
-using backend::server::ScriptContext;
-using backend::server::ScriptReply;
 using backend::server::SeededRandom;
 
 TEST(SeededRandomTest, GivesTheGamesSequence) {
@@ -38,23 +36,8 @@ TEST(TimeRewardBlueprintsTest, DrawsDelaysUntilTheTimeIsSpent) {
 
 // The fixture's timed reward: collectable after 10 minutes, growing for 8 hours, delays up to an
 // hour; Benefits gives 2 SC a minute at level 0.
-class RewardScriptsTest : public BackendTest {
+class RewardScriptsTest : public ScriptedProfileTest {
  protected:
-  void SetUp() override {
-    engine::Engine::Reset();
-    server_ = MakeServer();
-    server_->scripts().Register("testSetProfile", [](ScriptContext& ctx) {
-      for (const auto& [key, value] : ctx.args().raw().items()) ctx.EditProfile()[key] = value;
-      return ScriptReply::Done({{"success", true}});
-    });
-    ASSERT_TRUE(server_->Start());
-    client_ = MakeClient();
-    LoginDevice(client(), "device-1");
-  }
-  nlohmann::json Run(const std::string& name, nlohmann::ordered_json args = nlohmann::ordered_json::object()) {
-    return Script(client(), name, std::move(args)).functionResult.value();
-  }
-  nlohmann::json Profile() { return Run("getAllUserData"); }
   void LearnBenefits() { Run("testSetProfile", {{"skills", {-1, -1, -1, -1, -1, -1, -1, 0, -1}}}); }
 };
 

@@ -5,30 +5,10 @@
 namespace backendtest {
 namespace {
 
-using backend::server::ScriptContext;
-using backend::server::ScriptReply;
 
 // The fixture's skills: two levels each but Initial_Powerup (one); purchases 1..4 cost 100, 200,
 // 300, 400, then 500 SC and need player levels 0, 0, 2, then 3 (level 2 from 200 xp).
-class SkillScriptsTest : public BackendTest {
- protected:
-  void SetUp() override {
-    engine::Engine::Reset();
-    server_ = MakeServer();
-    // Puts profile fields in place, for states that take many calls to reach.
-    server_->scripts().Register("testSetProfile", [](ScriptContext& ctx) {
-      for (const auto& [key, value] : ctx.args().raw().items()) ctx.EditProfile()[key] = value;
-      return ScriptReply::Done({{"success", true}});
-    });
-    ASSERT_TRUE(server_->Start());
-    client_ = MakeClient();
-    LoginDevice(client(), "device-1");
-  }
-  nlohmann::json Run(const std::string& name, nlohmann::ordered_json args = nlohmann::ordered_json::object()) {
-    return Script(client(), name, std::move(args)).functionResult.value();
-  }
-  nlohmann::json Profile() { return Run("getAllUserData"); }
-};
+class SkillScriptsTest : public ScriptedProfileTest {};
 
 TEST_F(SkillScriptsTest, EachPurchaseRaisesOneSkillForTheNextCost) {
   int sc = 4567;
