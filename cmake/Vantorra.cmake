@@ -1,10 +1,15 @@
 # Shared flags and the one-library-per-folder helpers.
 
+# What the build makes for the title data (the encoded stage images), and the versioned keys' suffix.
+set(VANTORRA_BUILT_TITLEDATA_DIR ${PROJECT_BINARY_DIR}/titledata)
+set(VANTORRA_BACKEND_VERSION 1)
+
 add_library(vantorra_flags INTERFACE)
 target_compile_options(vantorra_flags INTERFACE -Wall -Wextra -Werror -ffp-contract=off)
 target_include_directories(vantorra_flags INTERFACE ${PROJECT_SOURCE_DIR})
 target_compile_definitions(vantorra_flags INTERFACE
-  VANTORRA_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content")
+  VANTORRA_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content"
+  VANTORRA_BUILT_TITLEDATA_DIR="${VANTORRA_BUILT_TITLEDATA_DIR}")
 if(VANTORRA_SANITIZE)
   target_compile_options(vantorra_flags INTERFACE
     -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <string_view>
 
 namespace {
 
@@ -23,11 +24,28 @@ bool ParseSize(const std::string& text, int& width, int& height) {
   return true;
 }
 
+// "http://HOST:PORT" (the port may be left out); a trailing "/" is dropped.
+bool ParseBackendUrl(const std::string& text, std::string& url) {
+  constexpr std::string_view kScheme = "http://";
+  if (!text.starts_with(kScheme)) return false;
+  std::string rest = text.substr(kScheme.size());
+  if (rest.ends_with('/')) rest.pop_back();
+  const std::size_t colon = rest.rfind(':');
+  const std::string host = colon == std::string::npos ? rest : rest.substr(0, colon);
+  if (host.empty() || host.find_first_of("/?#@ ") != std::string::npos) return false;
+  int port = 0;
+  if (colon != std::string::npos && (!ParseNumber(rest.substr(colon + 1), port) || port < 1 || port > 65535)) {
+    return false;
+  }
+  url = std::string(kScheme) + rest;
+  return true;
+}
+
 }  // namespace
 
 const char* RunOptions::Usage() {
   return "usage: vantorra [--headless] [--frames N] [--fixed-dt S] [--data-dir D] [--screenshot out.png]"
-         " [--size WxH]";
+         " [--size WxH] [--backend http://HOST:PORT]";
 }
 
 std::optional<RunOptions> RunOptions::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -70,6 +88,13 @@ std::optional<RunOptions> RunOptions::Parse(const std::vector<std::string>& args
       if (!v) return std::nullopt;
       if (!ParseSize(*v, options.width, options.height)) {
         error = "--size takes WIDTHxHEIGHT in pixels (1 to 16384 each), not '" + *v + "'";
+        return std::nullopt;
+      }
+    } else if (arg == "--backend") {
+      const std::string* v = value("--backend");
+      if (!v) return std::nullopt;
+      if (!ParseBackendUrl(*v, options.backendUrl)) {
+        error = "--backend takes http://HOST:PORT, not '" + *v + "'";
         return std::nullopt;
       }
     } else {

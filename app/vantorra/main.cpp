@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/vantorra/GameBackend.h"
 #include "app/vantorra/RunOptions.h"
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
@@ -50,6 +51,19 @@ bool SaveScreenshot(engine::GlRenderBackend& backend, const std::string& path) {
   if (!shot || !engine::Screenshot::SavePng(*shot, path)) return false;
   std::printf("vantorra: screenshot %dx%d written to %s\n", shot->width(), shot->height(), path.c_str());
   return true;
+}
+
+// The backend for this run: the local one, or the one --backend names.
+std::unique_ptr<GameBackend> OpenBackend(const RunOptions& options) {
+  std::string error;
+  auto backend = GameBackend::Open(options.backendUrl, engine::Application::persistentDataPath(), error);
+  if (!backend) {
+    std::fprintf(stderr, "vantorra: %s\n", error.c_str());
+    return nullptr;
+  }
+  std::printf("vantorra: backend at %s (%s)\n", backend->url().c_str(),
+              backend->local() ? "in this process" : "separate");
+  return backend;
 }
 
 int Finish(int frames, bool ok) {
@@ -116,5 +130,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (!options->dataDir.empty()) engine::Application::SetPersistentDataPath(options->dataDir);
-  return options->headless ? RunHeadless(*options) : RunWindowed(*options);
+  auto backend = OpenBackend(*options);
+  if (!backend) return 1;
+  const int result = options->headless ? RunHeadless(*options) : RunWindowed(*options);
+  backend->Close();
+  return result;
 }

@@ -74,7 +74,10 @@ void BackendServer::OpenParts(std::string& error) {
     std::filesystem::permissions(dataDir, std::filesystem::perms::owner_all, ec);  // keys and accounts inside
   }
   if (error.empty()) state.db = Database::Open(dataDir / "backend.db", error);
-  if (error.empty()) state.content = ServerContent::Load(state.options.contentDir, state.versionSuffix(), error);
+  if (error.empty()) {
+    state.content = ServerContent::Load(state.options.contentDir, state.options.builtTitleDataDir,
+                                        state.versionSuffix(), error);
+  }
   if (error.empty()) state.receiptKey = ReceiptSigning::OpenKey(dataDir, error);
   if (error.empty()) state.identityKey = IdentityToken::OpenKey(dataDir, error);
 }

@@ -5,8 +5,11 @@
 namespace backend::server {
 
 std::unique_ptr<const ServerContent> ServerContent::Load(const std::filesystem::path& folder,
+                                                         const std::filesystem::path& builtTitleData,
                                                          const std::string& versionSuffix, std::string& error) {
-  auto titleData = TitleDataStore::Load(folder / "titledata", error);
+  std::vector<std::filesystem::path> titleDataFolders{folder / "titledata"};
+  if (!builtTitleData.empty()) titleDataFolders.push_back(builtTitleData);
+  auto titleData = TitleDataStore::Load(titleDataFolders, error);
   if (!titleData) return nullptr;
   auto catalog = CatalogStore::Load(folder, error);
   if (!catalog) return nullptr;

@@ -17,8 +17,8 @@
 namespace backend::server {
 
 // Everything the server reads from its content folder: titledata/ (one file per title-data entry),
-// catalog_<version>.json (one file per catalog version) and new_player.json. Read once at start;
-// immutable after.
+// catalog_<version>.json (one file per catalog version) and new_player.json, and the title-data
+// entries that the build makes (the encoded stage images). Read once at start; immutable after.
 struct ServerContent {
   TitleDataStore titleData;
   CatalogStore catalog;
@@ -38,9 +38,11 @@ struct ServerContent {
   // most xp (0 without a table).
   int LevelOf(std::int64_t xp) const;
 
-  // `versionSuffix` is the one in the title data's versioned keys ("_1").
-  static std::unique_ptr<const ServerContent> Load(const std::filesystem::path& folder, const std::string& versionSuffix,
-                                                   std::string& error);
+  // `versionSuffix` is the one in the title data's versioned keys ("_1"); `builtTitleData` is the
+  // folder of the built entries (none when empty).
+  static std::unique_ptr<const ServerContent> Load(const std::filesystem::path& folder,
+                                                   const std::filesystem::path& builtTitleData,
+                                                   const std::string& versionSuffix, std::string& error);
 };
 
 }  // namespace backend::server

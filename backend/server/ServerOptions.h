@@ -14,6 +14,8 @@ namespace backend::server {
 struct ServerOptions {
   std::filesystem::path dataDir;  // the database and the signing keys
   std::filesystem::path contentDir = DefaultContentDir();
+  // Title-data entries the build makes (the encoded stage images); none when empty.
+  std::filesystem::path builtTitleDataDir = VANTORRA_BUILT_TITLEDATA_DIR;
   int port = 0;  // 0: a free port, reported by BackendServer::port()
   std::string titleId = protocol::kDefaultTitleId;
   int backendVersion = 1;  // the title data's versioned keys end in "_" + this

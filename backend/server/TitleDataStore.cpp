@@ -6,15 +6,24 @@
 
 namespace backend::server {
 
-std::optional<TitleDataStore> TitleDataStore::Load(const std::filesystem::path& folder, std::string& error) {
-  const auto files = JsonFile::List(folder, error);
-  if (!error.empty()) return std::nullopt;
+std::optional<TitleDataStore> TitleDataStore::Load(const std::vector<std::filesystem::path>& folders,
+                                                   std::string& error) {
   TitleDataStore store;
-  for (const auto& file : files) {
-    const auto value = JsonFile::Read(file, error);
-    if (!value) return std::nullopt;
-    store.entries_.emplace_back(file.stem().string(), value->is_string() ? value->get<std::string>() : value->dump());
+  for (const auto& folder : folders) {
+    const auto files = JsonFile::List(folder, error);
+    if (!error.empty()) return std::nullopt;
+    for (const auto& file : files) {
+      const std::string key = file.stem().string();
+      if (store.Find(key)) {
+        error = "the title-data key " + key + " is in more than one folder (again in " + folder.string() + ")";
+        return std::nullopt;
+      }
+      const auto value = JsonFile::Read(file, error);
+      if (!value) return std::nullopt;
+      store.entries_.emplace_back(key, value->is_string() ? value->get<std::string>() : value->dump());
+    }
   }
+  std::sort(store.entries_.begin(), store.entries_.end());
   std::stable_partition(store.entries_.begin(), store.entries_.end(),
                         [](const Entry& entry) { return entry.first == kFirstKey; });
   return store;

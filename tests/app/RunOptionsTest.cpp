@@ -8,7 +8,7 @@ TEST(RunOptions, ParsesEveryOption) {
   std::string error;
   auto options = RunOptions::Parse(
       {"--headless", "--frames", "120", "--fixed-dt", "0.02", "--data-dir", "/tmp/d", "--screenshot", "a.png",
-       "--size", "270x480"},
+       "--size", "270x480", "--backend", "http://127.0.0.1:8123/"},
       error);
   ASSERT_TRUE(options) << error;
   EXPECT_TRUE(options->headless);
@@ -18,6 +18,7 @@ TEST(RunOptions, ParsesEveryOption) {
   EXPECT_EQ(options->screenshot, "a.png");
   EXPECT_EQ(options->width, 270);
   EXPECT_EQ(options->height, 480);
+  EXPECT_EQ(options->backendUrl, "http://127.0.0.1:8123");
 }
 
 TEST(RunOptions, DefaultsWithoutArguments) {
@@ -28,6 +29,7 @@ TEST(RunOptions, DefaultsWithoutArguments) {
   EXPECT_EQ(options->frames, -1);
   EXPECT_FLOAT_EQ(options->fixedDt, 1.f / 60.f);
   EXPECT_EQ(options->width, 0) << "each mode's own default size";
+  EXPECT_TRUE(options->backendUrl.empty()) << "a backend in this process";
 }
 
 TEST(RunOptions, RejectsBadArguments) {
@@ -36,6 +38,9 @@ TEST(RunOptions, RejectsBadArguments) {
       {"--fixed-dt", "0"}, {"--fixed-dt", "-0.1"}, {"--fixed-dt", "nan"}, {"--data-dir"}, {"--bogus"},
       {"--size", "540"}, {"--size", "0x960"}, {"--size", "540x-1"}, {"--size", "20000x10"}, {"--size", "5x5x5"},
       {"--screenshot", "a.png"}, {"--screenshot", "a.png", "--frames", "0"},
+      {"--backend"}, {"--backend", "127.0.0.1:8123"}, {"--backend", "https://h:1"}, {"--backend", "http://"},
+      {"--backend", "http://h:0"}, {"--backend", "http://h:port"}, {"--backend", "http://h:1/path"},
+      {"--backend", "http://u@h:1"},
   };
   for (const auto& args : cases) {
     std::string error;

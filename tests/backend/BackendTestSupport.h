@@ -118,6 +118,7 @@ class BackendTest : public ::testing::Test {
     backend::server::ServerOptions options;
     options.dataDir = data_.path();
     options.contentDir = kContent;
+    options.builtTitleDataDir.clear();  // the fixture's title data is whole
     options.clock = [this] { return now_.load(); };
     return options;
   }

@@ -56,14 +56,23 @@ TEST_F(ContentTest, BrokenContentStopsTheServerFromStartingWithAClearError) {
        },
        "integer amounts"},
       {"no content folder", [](auto& dir) { std::filesystem::remove_all(dir); }, "cannot read the folder"},
+      {"a built key also in the content",
+       [](auto& dir) {
+         std::filesystem::create_directories(dir / "built");
+         Write(dir / "built" / "xpPerChapter_1.json", R"({"xp": [1]})");
+       },
+       "xpPerChapter_1 is in more than one folder"},
+      {"no built title data", [](auto& dir) { std::filesystem::remove_all(dir / "built"); }, "cannot read the folder"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     TempDir content;
     std::filesystem::copy(kContent, content.path(), std::filesystem::copy_options::recursive);
+    std::filesystem::create_directories(content.path() / "built");
     c.breakIt(content.path());
     auto options = Options();
     options.contentDir = content.path();
+    options.builtTitleDataDir = content.path() / "built";
     backend::server::BackendServer server(options);
     engine::LogCapture log;
     EXPECT_FALSE(server.Start());
@@ -94,12 +103,25 @@ TEST_F(ContentTest, APortInUseOrNoDataFolderIsAFailureNotACrash) {
 TEST_F(ContentTest, TheGamesOwnContentServes) {
   auto options = Options();
   options.contentDir = VANTORRA_CONTENT_DIR "/backend";
+  options.builtTitleDataDir = VANTORRA_BUILT_TITLEDATA_DIR;
   server_ = std::make_unique<backend::server::BackendServer>(options);
   ASSERT_TRUE(server_->Start());
   client_ = MakeClient();
   const auto login = LoginDevice(client(), "device-1");
   const auto& titleData = login.infoResultPayload.titleData;
   EXPECT_TRUE(std::any_of(titleData.begin(), titleData.end(), [](const auto& e) { return e.first == "energyData_1"; }));
+  // The stage images the build encoded, one text per PNG of content/stages.
+  const auto stages = std::find_if(titleData.begin(), titleData.end(), [](const auto& e) { return e.first == "stages_1"; });
+  ASSERT_NE(stages, titleData.end());
+  const auto images = nlohmann::json::parse(stages->second, nullptr, false);
+  ASSERT_TRUE(images.is_object());
+  std::size_t pngs = 0;
+  for (const auto& file : std::filesystem::directory_iterator(VANTORRA_CONTENT_DIR "/stages")) {
+    if (file.path().extension() != ".png") continue;
+    ++pngs;
+    EXPECT_TRUE(images.contains(file.path().stem().string())) << file.path();
+  }
+  EXPECT_EQ(images.size(), pngs);
   const auto catalog = Await(client(), client().GetCatalogItems({"All_1"}));
   EXPECT_TRUE(std::any_of(catalog.catalog.begin(), catalog.catalog.end(),
                           [](const auto& item) { return item.itemClass == "hcpack" && item.bundledVirtualCurrencies.at("HC") > 0; }));

@@ -25,8 +25,6 @@
 #include "game/data/TitleDataFiles.h"
 #include "game/data/VersionCheck.h"
 #include "game/scenes/AssetTemplates.h"
-#include "game/stage/StageImageFile.h"
-#include "game/stage/TextureExporter.h"
 
 // The title data the game ships and the local backend serves (content/backend/titledata): it loads
 // whole, and its numbers keep the economy's rules.
@@ -54,31 +52,15 @@ bool AllPositive(const std::vector<T>& values) {
   return std::all_of(values.begin(), values.end(), [](T v) { return v > 0; });
 }
 
-// The "stages" entry that the build makes: every image of content/stages, encoded, by name.
-TitleData::Entry EncodedStages() {
-  nlohmann::json images = nlohmann::json::object();
-  std::error_code error;
-  for (const auto& file : fs::directory_iterator(StageImageFile::folder(), error)) {
-    if (file.path().extension() != ".png") continue;
-    const std::string name = file.path().stem().string();
-    const auto image = StageImageFile::Load(name);
-    const auto text = image ? TextureExporter::ToBase64String(*image) : std::nullopt;
-    if (text) images[name] = *text;
-  }
-  return {"stages" + TitleData::version, images.dump()};
-}
-
-// The shipped folder, with the stage images when the folder does not hold them yet.
+// The shipped folder and what the build adds to it (the encoded stage images), as served.
 TitleData::Entries ShippedTitleData() {
   auto entries = TitleDataFiles::Load(TitleDataFiles::folder());
-  if (!entries) {
+  const auto built = TitleDataFiles::Load(VANTORRA_BUILT_TITLEDATA_DIR);
+  if (!entries || !built) {
     ADD_FAILURE() << "the shipped title data does not load";
     return {};
   }
-  const std::string stagesKey = "stages" + TitleData::version;
-  if (std::none_of(entries->begin(), entries->end(), [&](const auto& e) { return e.first == stagesKey; })) {
-    entries->push_back(EncodedStages());
-  }
+  entries->insert(entries->end(), built->begin(), built->end());
   return *entries;
 }
 
