@@ -26,10 +26,13 @@ int Usage() {
   return 2;
 }
 
+std::optional<std::string> EncodeFile(const std::filesystem::path& png) {
+  const auto image = StagePng::Read(png.string());
+  return image ? TextureExporter::ToBase64String(*image) : std::nullopt;
+}
+
 int Encode(const std::string& png) {
-  const auto image = StagePng::Read(png);
-  if (!image) return 1;
-  const auto text = TextureExporter::ToBase64String(*image);
+  const auto text = EncodeFile(png);
   if (!text) return 1;
   std::cout << *text << "\n";
   return 0;
@@ -45,11 +48,6 @@ int Decode(const std::string& textFile, const std::string& png) {
   const auto image = TextureExporter::FromBase64String(text);
   if (!image) return 1;
   return StagePng::Write(*image, png) ? 0 : 1;
-}
-
-std::optional<std::string> EncodeFile(const std::filesystem::path& png) {
-  const auto image = StagePng::Read(png.string());
-  return image ? TextureExporter::ToBase64String(*image) : std::nullopt;
 }
 
 // Every PNG of the folder or nothing: a stage that can't be encoded fails the build.
