@@ -6,6 +6,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Lifecycle.h"
+#include "engine/core/LogText.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -88,8 +89,9 @@ void Build(Scene& scene, const SceneManager::Builder& build) {
   BuildTarget target(scene);
   try {
     build(scene);
-  } catch (const std::exception& e) {
-    Debug::LogError("SceneManager: building scene '" + scene.name() + "' failed: " + e.what());
+  } catch (...) {
+    Debug::LogError("SceneManager: building scene '" + scene.name() +
+                    "' failed: " + detail::ExceptionText(std::current_exception()));
   }
 }
 

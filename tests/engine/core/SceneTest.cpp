@@ -285,6 +285,15 @@ TEST_F(SceneTest, DontDestroyOnLoadDuringAnUnloadSavesALaterRoot) {
   EXPECT_NE(Named("Child"), nullptr);
 }
 
+TEST_F(SceneTest, ABuilderThrowingSomethingElseThanAnExceptionIsLoggedToo) {
+  LogCapture log;
+  SceneManager::RegisterScene(3, "odd", [](Scene&) { throw 7; });
+  SceneManager::LoadScene("odd");
+  EXPECT_NO_THROW(Step());
+  EXPECT_TRUE(log.Contains("building scene 'odd' failed: unknown exception", LogLevel::Error));
+  EXPECT_EQ(SceneManager::GetActiveScene().name(), "odd");
+}
+
 TEST_F(SceneTest, ResetDestroysPersistentObjectsToo) {
   DontDestroyOnLoad(Make("Keeper"));
   TakeLog();
