@@ -4,10 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cerrno>
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -277,6 +279,15 @@ const Value* Find(std::string_view key) {
   return it == values.end() ? nullptr : &it->second;
 }
 
+// Whether the file would read the same: floats bit for bit (so -0 is not 0), every NaN alike.
+bool SameValue(const Value& a, const Value& b) {
+  const float* x = std::get_if<float>(&a);
+  const float* y = std::get_if<float>(&b);
+  if (x && y)
+    return std::bit_cast<std::uint32_t>(*x) == std::bit_cast<std::uint32_t>(*y) || (std::isnan(*x) && std::isnan(*y));
+  return a == b;
+}
+
 void Put(std::string_view key, Value value) {
   if (!IsUtf8(key)) {
     Debug::LogError("PlayerPrefs: refused a key that is not valid UTF-8");
@@ -284,6 +295,8 @@ void Put(std::string_view key, Value value) {
   }
   EnsureLoaded();
   Store& store = TheStore();
+  auto it = store.values.find(key);
+  if (it != store.values.end() && SameValue(it->second, value)) return;  // no change to save
   store.values.insert_or_assign(std::string(key), std::move(value));
   store.dirty = true;
 }

@@ -92,6 +92,17 @@ TEST_F(EventSystemTest, TapOnAButtonClicksItOnceAtTheRelease) {
   EXPECT_EQ(clicks.size(), 1u);
 }
 
+TEST_F(EventSystemTest, AThrowingClickListenerIsLoggedAndTheLaterOnesStillRun) {
+  Button* button = MakeButton("Play", canvas->transform(), Rect(100, 100, 200, 80));
+  button->onClick().AddListener([] { throw std::runtime_error("listener broke"); });
+  button->onClick().AddListener([this] { clicks.push_back("after the throw"); });
+  engine::LogCapture log;
+  Tap({150, 120});
+  EXPECT_EQ(clicks, (std::vector<std::string>{"Play", "after the throw"}));
+  EXPECT_TRUE(log.Contains("listener broke", engine::LogLevel::Error));
+  EXPECT_TRUE(log.Contains("Button.onClick", engine::LogLevel::Error));
+}
+
 // The popup lies over the button as a later sibling in the same canvas, or in a canvas with a
 // higher sort order that comes first in the hierarchy.
 class PopupOverButtonTest : public EventSystemTest, public ::testing::WithParamInterface<bool> {};
