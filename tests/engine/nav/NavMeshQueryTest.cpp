@@ -1,3 +1,4 @@
+#include <DetourNavMesh.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -90,6 +91,50 @@ TEST_F(StageQueries, WalkableAreaKeepsTheAgentRadiusFromWalls) {
     EXPECT_GE(clearance, NavMeshBuildSettings{}.agentRadius - 1e-3f);
     EXPECT_LE(clearance, NavMeshBuildSettings{}.agentRadius + NavMeshBuildSettings{}.cellSize);
   }
+}
+
+// The least ground clearance of the mesh's outer edges (edges without a neighbouring polygon),
+// sampled along each edge, where the nearest wall point is a face and where it is a corner.
+struct EdgeClearance {
+  float face = Mathf::Infinity;
+  float corner = Mathf::Infinity;
+};
+
+EdgeClearance MeasureOuterEdges(const NavMeshData& data) {
+  constexpr int kSamples = 20;
+  EdgeClearance least;
+  const dtNavMesh& mesh = data.detourMesh();
+  for (int t = 0; t < mesh.getMaxTiles(); ++t) {
+    const dtMeshTile* tile = mesh.getTile(t);
+    if (!tile || !tile->header) continue;
+    for (int p = 0; p < tile->header->polyCount; ++p) {
+      const dtPoly& poly = tile->polys[p];
+      for (int e = 0; e < poly.vertCount; ++e) {
+        if (poly.neis[e] != 0) continue;
+        const float* a = &tile->verts[poly.verts[e] * 3];
+        const float* b = &tile->verts[poly.verts[(e + 1) % poly.vertCount] * 3];
+        for (int k = 0; k <= kSamples; ++k) {
+          const float u = static_cast<float>(k) / kSamples;
+          const navtest::WallDistance wall =
+              navtest::NearestWall({a[0] + (b[0] - a[0]) * u, 0.f, a[2] + (b[2] - a[2]) * u});
+          float& slot = wall.atCorner ? least.corner : least.face;
+          slot = std::min(slot, wall.distance);
+        }
+      }
+    }
+  }
+  return least;
+}
+
+TEST_F(StageQueries, MeshEdgesKeepTheBakedClearanceFromWallFacesAndCorners) {
+  // Wall faces on cell borders, on both sides of every wall, along the stage's edges and around
+  // the pillars: whole cells of clearance (0.4); at wall corners the erosion keeps the cell
+  // diagonal to the corner (0.2 x sqrt 2).
+  const EdgeClearance least = MeasureOuterEdges(*data_);
+  const NavMeshBuildSettings settings;
+  const float cells = std::ceil(settings.agentRadius / settings.cellSize - 1e-4f) * settings.cellSize;
+  EXPECT_NEAR(least.face, cells, 1e-3f);
+  EXPECT_GE(least.corner, settings.cellSize * std::sqrt(2.f) - 1e-3f);
 }
 
 TEST_F(StageQueries, PathGoesAroundTheWallThroughItsGap) {
