@@ -46,7 +46,6 @@ void NavMeshCorridor::Clear() {
   meshId_ = 0;
   hasTarget_ = false;
   partial_ = false;
-  unreachable_ = false;
 }
 
 bool NavMeshCorridor::isOnMesh() const { return mesh() != nullptr; }
@@ -60,51 +59,45 @@ bool NavMeshCorridor::SetTarget(Vector3 target) {
   if (!data) return false;
   std::optional<NavMeshPoint> goal = data->FindNearest(target, NavMesh::kPointSearchExtents, areaMask_);
   if (!goal) return false;
-  if (hasTarget_ && unreachable_ && goal->polygon == goalPolygon_) return MovePartialEnd(goal->position);
-  if (hasTarget_ && !partial_) {
-    // Cheap path: slide the corridor's end to the new goal over the surface.
-    dtQueryFilter filter = nav::AreaFilter(areaMask_);
-    nav::DetourPoint wanted(goal->position);
-    if (corridor_->moveTargetPosition(wanted, &data->query(), &filter) &&
-        corridor_->getLastPoly() == goal->polygon &&
-        dtVdist2DSqr(corridor_->getTarget(), wanted) <= kSameTargetSqr)
-      return true;
+  // A goal out of reach is replaced by the reachable point nearest to it.
+  const int island = data->IslandOf(corridor_->getFirstPoly());
+  const bool unreachable = data->IslandOf(goal->polygon) != island;
+  if (unreachable) goal = data->NearestOnIsland(goal->position, island, areaMask_);
+  if (!goal) return false;
+  if (hasTarget_ && Stretch(*data, *goal)) {
+    partial_ = unreachable;
+    return true;
   }
-  return Search(goal->position, goal->polygon);
+  return Search(*goal, unreachable);
 }
 
-// The goal moved within a polygon that was out of reach: it still is (meshes do not change), so
-// the path stays and only its end follows, to the reachable point nearest to the goal.
-bool NavMeshCorridor::MovePartialEnd(Vector3 goal) {
-  std::vector<dtPolyRef>& path = SearchBuffer();
-  const int count = corridor_->getPathCount();
-  std::copy(corridor_->getPath(), corridor_->getPath() + count, path.begin());
-  float end[3];
-  mesh()->query().closestPointOnPoly(path[count - 1], nav::DetourPoint(goal), end, nullptr);
-  corridor_->setCorridor(end, path.data(), count);
-  return true;
+// Cheap path: slides the corridor's end to the new goal over the surface.
+bool NavMeshCorridor::Stretch(NavMeshData& data, const NavMeshPoint& goal) {
+  dtQueryFilter filter = nav::AreaFilter(areaMask_);
+  nav::DetourPoint wanted(goal.position);
+  return corridor_->moveTargetPosition(wanted, &data.query(), &filter) && corridor_->getLastPoly() == goal.polygon &&
+         dtVdist2DSqr(corridor_->getTarget(), wanted) <= kSameTargetSqr;
 }
 
-bool NavMeshCorridor::Search(Vector3 target, unsigned int targetPolygon) {
+bool NavMeshCorridor::Search(const NavMeshPoint& goal, bool unreachable) {
   NavMeshData& data = *mesh();
   dtNavMeshQuery& query = data.query();
   dtQueryFilter filter = nav::AreaFilter(areaMask_);
   std::vector<dtPolyRef>& path = SearchBuffer();
-  nav::DetourPoint goal(target);
+  nav::DetourPoint to(goal.position);
   int count = 0;
   ++searches_;
-  dtStatus status = query.findPath(corridor_->getFirstPoly(), targetPolygon, corridor_->getPos(), goal, &filter,
+  dtStatus status = query.findPath(corridor_->getFirstPoly(), goal.polygon, corridor_->getPos(), to, &filter,
                                    path.data(), &count, kMaxCorridorPolygons);
   if (dtStatusFailed(status) || count == 0) {
     ClearTarget();
     return false;
   }
-  float end[3] = {goal.v[0], goal.v[1], goal.v[2]};
-  partial_ = path[count - 1] != targetPolygon;
-  // Partial because the search ran out of nodes or room says nothing about reachability.
-  unreachable_ = partial_ && !dtStatusDetail(status, DT_OUT_OF_NODES) && !dtStatusDetail(status, DT_BUFFER_TOO_SMALL);
-  goalPolygon_ = targetPolygon;
-  if (partial_) query.closestPointOnPoly(path[count - 1], goal, end, nullptr);
+  // A search that ran out of nodes or room ends at the point of its last polygon nearest to the goal.
+  float end[3] = {to.v[0], to.v[1], to.v[2]};
+  const bool cut = path[count - 1] != goal.polygon;
+  if (cut) query.closestPointOnPoly(path[count - 1], to, end, nullptr);
+  partial_ = unreachable || cut;
   corridor_->setCorridor(end, path.data(), count);
   hasTarget_ = true;
   return true;
@@ -114,7 +107,6 @@ void NavMeshCorridor::ClearTarget() {
   if (isOnMesh()) corridor_->reset(corridor_->getFirstPoly(), corridor_->getPos());
   hasTarget_ = false;
   partial_ = false;
-  unreachable_ = false;
 }
 
 Vector3 NavMeshCorridor::MoveTo(Vector3 desired) {

@@ -10,6 +10,7 @@ class dtPathCorridor;
 namespace engine {
 
 class NavMeshData;
+struct NavMeshPoint;
 
 // Where one walker stands on a navigation mesh, where it is going and the polygons between.
 // A target that moves a little is followed by stretching the corridor's end along the surface;
@@ -63,16 +64,14 @@ class NavMeshCorridor {
 
  private:
   NavMeshData* mesh() const;
-  bool Search(Vector3 target, unsigned int targetPolygon);
-  bool MovePartialEnd(Vector3 goal);
+  bool Stretch(NavMeshData& data, const NavMeshPoint& goal);
+  bool Search(const NavMeshPoint& goal, bool unreachable);
 
   std::unique_ptr<dtPathCorridor> corridor_;
   int meshId_ = 0;
   int areaMask_ = -1;
   bool hasTarget_ = false;
   bool partial_ = false;
-  bool unreachable_ = false;      // partial because no path leads to the goal
-  unsigned int goalPolygon_ = 0;  // polygon of the goal the last search was for
   int searches_ = 0;
 };
 
