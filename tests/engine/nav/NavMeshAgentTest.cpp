@@ -156,11 +156,16 @@ TEST_F(AgentTest, AreaMaskWithoutTheFloorFindsNoDestinationOrPlace) {
 }
 
 TEST_F(AgentTest, DestinationInAClosedPocketGivesAPartialPathThatIsWalkedToItsEnd) {
-  NavMeshAgent* agent = MakeAgent({8, 0, 37});
-  ASSERT_TRUE(agent->SetDestination({1, 0, 38}));
-  EXPECT_EQ(agent->pathStatus(), NavMeshPathStatus::PathPartial);
-  ASSERT_GT(WalkToEnd(*agent, 300), 0);
-  EXPECT_GT(agent->transform().position().x, 3.5f);  // on this side of the pocket's wall
+  // From beside the pocket and from the room below it, the walk ends at the reachable point
+  // nearest to the target: beside the pocket's east wall, level with it.
+  for (Vector3 start : {Vector3(8, 0, 37), Vector3(1, 0, 33)}) {
+    NavMeshAgent* agent = MakeAgent(start);
+    ASSERT_TRUE(agent->SetDestination({1, 0, 38}));
+    EXPECT_EQ(agent->pathStatus(), NavMeshPathStatus::PathPartial);
+    ASSERT_GT(WalkToEnd(*agent, 600), 0);
+    ExpectAt(agent->transform().position(), {3.9f, 0, 38});
+    DestroyImmediate(agent->gameObject());
+  }
 }
 
 TEST_F(AgentTest, RetargetingEveryFrameFollowsWithoutNewSearches) {

@@ -169,6 +169,20 @@ TEST_F(StageQueries, ClosedPocketGivesAPartialPathAndFarTargetsNone) {
   EXPECT_TRUE(path.corners().empty());
 }
 
+TEST_F(StageQueries, PartialPathsEndAtTheReachablePointNearestTheTarget) {
+  // The pocket's east wall (x = 3, z 37..39) is 2.5 units from the target; the floor beyond it
+  // starts at x = 3.9, level with the target.
+  const Vector3 target{1, 0, 38};
+  const Vector3 nearest{3.9f, 0, 38};
+  for (Vector3 start : {Vector3(5, 0, 2), Vector3(8, 0, 37), Vector3(10, 0, 30), Vector3(1, 0, 33), Vector3(4, 0, 39)}) {
+    SCOPED_TRACE(::testing::Message() << "from " << start.x << ", " << start.z);
+    NavMeshPath path;
+    ASSERT_TRUE(NavMesh::CalculatePath(start, target, NavMesh::AllAreas, path));
+    EXPECT_EQ(path.status(), NavMeshPathStatus::PathPartial);
+    EXPECT_NEAR(Vector3::Distance(path.corners().back(), nearest), 0.f, 1e-3f);
+  }
+}
+
 TEST_F(NavTest, SeveralMeshesLiveAtOnceAndRemovedOnesLeaveEveryQuery) {
   auto first = navtest::BakeStage();
   auto second = navtest::BakeStage({0, 0, 40});
