@@ -61,7 +61,11 @@ void NavMeshData::MeshDeleter::operator()(dtNavMesh* mesh) const { dtFreeNavMesh
 void NavMeshData::QueryDeleter::operator()(dtNavMeshQuery* query) const { dtFreeNavMeshQuery(query); }
 
 NavMeshData::NavMeshData(dtNavMesh* mesh, const NavMeshBuildSettings& settings, const Bounds& sourceBounds)
-    : mesh_(mesh), query_(dtAllocNavMeshQuery()), settings_(settings), sourceBounds_(sourceBounds) {
+    : mesh_(mesh),
+      query_(dtAllocNavMeshQuery()),
+      searchQuery_(dtAllocNavMeshQuery()),
+      settings_(settings),
+      sourceBounds_(sourceBounds) {
   const dtNavMesh& readOnly = *mesh_;
   for (int i = 0; i < readOnly.getMaxTiles(); ++i) {
     const dtMeshTile* tile = readOnly.getTile(i);
@@ -70,6 +74,7 @@ NavMeshData::NavMeshData(dtNavMesh* mesh, const NavMeshBuildSettings& settings, 
     polygonCount_ += tile->header->polyCount;
   }
   query_->init(mesh_.get(), QueryNodeCount(polygonCount_));
+  searchQuery_->init(mesh_.get(), QueryNodeCount(polygonCount_));
   FindIslands();
 }
 

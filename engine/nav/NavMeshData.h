@@ -52,8 +52,10 @@ class NavMeshData {
   Vector3 NormalOf(std::uint32_t polygon) const;
 
   dtNavMesh& detourMesh() const { return *mesh_; }
-  // Shared by every search on this mesh (not re-entrant).
+  // Shared by every query on this mesh (not re-entrant).
   dtNavMeshQuery& query() const { return *query_; }
+  // The agents' path searches, which NavSearchQueue runs over several frames.
+  dtNavMeshQuery& searchQuery() const { return *searchQuery_; }
 
  private:
   struct MeshDeleter { void operator()(dtNavMesh* mesh) const; };
@@ -69,6 +71,7 @@ class NavMeshData {
 
   std::unique_ptr<dtNavMesh, MeshDeleter> mesh_;
   std::unique_ptr<dtNavMeshQuery, QueryDeleter> query_;
+  std::unique_ptr<dtNavMeshQuery, QueryDeleter> searchQuery_;
   NavMeshBuildSettings settings_;
   Bounds sourceBounds_;
   int polygonCount_ = 0;

@@ -19,7 +19,7 @@ namespace {
 // Triangles only: merging them into larger polygons took most of the bake's time.
 constexpr int kMaxVertsPerPolygon = 3;
 constexpr float kMaxEdgeLength = 12.f;     // world units; longer contour edges are split
-constexpr float kMaxContourError = 0.5f;   // cells a simplified contour may stray
+constexpr float kMaxContourError = 1.3f;   // cells a simplified contour may stray
 constexpr int kMergeRegionCells = 20 * 20; // regions below this merge into neighbours
 constexpr float kDetailSampleCells = 6.f;
 
@@ -117,6 +117,40 @@ void DropCellsOffTheFloor(rcCompactHeightfield& field, const float* vertices, co
   }
 }
 
+// Whether every span within `steps` cells from span `i` of cell (x, z) in direction `dir` is
+// connected and walkable.
+bool WalkableAlong(const rcCompactHeightfield& field, int x, int z, int i, int dir, int steps,
+                   const std::vector<unsigned char>& areas) {
+  for (int k = 0; k < steps; ++k) {
+    const rcCompactSpan& span = field.spans[i];
+    const int next = rcGetCon(span, dir);
+    if (next == RC_NOT_CONNECTED) return false;
+    x += rcGetDirOffsetX(dir);
+    z += rcGetDirOffsetY(dir);
+    i = static_cast<int>(field.cells[x + z * field.width].index) + next;
+    if (areas[i] == RC_NULL_AREA) return false;
+  }
+  return true;
+}
+
+// Shrinks the walkable area by `radius` cells with a square, along x and then along z. Recast's
+// own erosion measures rounded distances and keeps the cell diagonal to a wall's corner, which
+// contour simplification then turns into an edge a cell closer to the wall's face.
+void ErodeSquare(rcCompactHeightfield& field, int radius) {
+  std::vector<unsigned char> before;
+  for (const int dir : {0, 3}) {  // -x (and +x), then -z (and +z)
+    before.assign(field.areas, field.areas + field.spanCount);
+    for (int z = 0; z < field.height; ++z)
+      for (int x = 0; x < field.width; ++x) {
+        const rcCompactCell& c = field.cells[x + z * field.width];
+        for (int i = static_cast<int>(c.index), end = static_cast<int>(c.index + c.count); i < end; ++i)
+          if (before[i] != RC_NULL_AREA && (!WalkableAlong(field, x, z, i, dir, radius, before) ||
+                                            !WalkableAlong(field, x, z, i, (dir + 2) % 4, radius, before)))
+            field.areas[i] = RC_NULL_AREA;
+      }
+  }
+}
+
 }  // namespace
 
 TileData::~TileData() {
@@ -205,8 +239,7 @@ TileBakeResult NavTileBaker::Bake(int tileX, int tileZ, const std::vector<int>& 
     return Failed(tileX, tileZ, "compact heightfield", context);
   solid.reset();
   DropCellsOffTheFloor(*compact, vertices_.data(), triangles, walkable, settings_.maxClimb + ch);
-  if (cfg.walkableRadius > 0 && !rcErodeWalkableArea(&context, cfg.walkableRadius, *compact))
-    return Failed(tileX, tileZ, "erosion", context);
+  ErodeSquare(*compact, cfg.walkableRadius);
   if (!rcBuildRegionsMonotone(&context, *compact, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea))
     return Failed(tileX, tileZ, "regions", context);
 

@@ -128,13 +128,12 @@ EdgeClearance MeasureOuterEdges(const NavMeshData& data) {
 
 TEST_F(StageQueries, MeshEdgesKeepTheBakedClearanceFromWallFacesAndCorners) {
   // Wall faces on cell borders, on both sides of every wall, along the stage's edges and around
-  // the pillars: whole cells of clearance (0.4); at wall corners the erosion keeps the cell
-  // diagonal to the corner (0.2 x sqrt 2).
+  // the pillars: whole cells of clearance (0.4), and no less at the walls' corners.
   const EdgeClearance least = MeasureOuterEdges(*data_);
   const NavMeshBuildSettings settings;
   const float cells = std::ceil(settings.agentRadius / settings.cellSize - 1e-4f) * settings.cellSize;
   EXPECT_NEAR(least.face, cells, 1e-3f);
-  EXPECT_GE(least.corner, settings.cellSize * std::sqrt(2.f) - 1e-3f);
+  EXPECT_GE(least.corner, cells - 1e-3f);
 }
 
 TEST_F(StageQueries, PathGoesAroundTheWallThroughItsGap) {
