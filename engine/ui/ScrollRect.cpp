@@ -159,10 +159,11 @@ void ScrollRect::OnInitializePotentialDrag(PointerEventData& data) {
 void ScrollRect::OnBeginDrag(PointerEventData& data) {
   // Only the finger that started the drag drives it.
   if (!LeftButton(data) || !IsActive() || !content_ || dragging_) return;
+  // A view that covers no area (scaled to 0) gives the finger no place to start from.
+  if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(viewRect(), data.position, pointerStartLocalCursor_))
+    return;
   dragPointerId_ = data.pointerId;
   UpdateBounds();
-  pointerStartLocalCursor_ = Vector2::zero();
-  RectTransformUtility::ScreenPointToLocalPointInRectangle(viewRect(), data.position, pointerStartLocalCursor_);
   contentStartPosition_ = content_->anchoredPosition();
   dragging_ = true;
 }
