@@ -202,6 +202,41 @@ TEST_F(EventSystemTest, MaskedPartsOfAButtonAreNotHit) {
   EXPECT_EQ(clicks, std::vector<std::string>{"Row"});
 }
 
+TEST_F(EventSystemTest, ElementsThatCoverNoAreaAreHitNowhere) {
+  // A popup's button over a menu button; the popup is scaled or sized so that it covers nothing
+  // (a scale-in tween's first frame), or has only a z scale of 0 (still flat on the screen).
+  struct Case {
+    const char* name;
+    engine::Vector3 popupScale;
+    engine::Vector3 buttonScale;
+    Vector2 buttonSize;
+    bool popupHit;  // the popup's button takes a tap at its own centre
+  };
+  const Case cases[] = {
+      {"popup at scale 0", engine::Vector3::zero(), engine::Vector3::one(), {200, 200}, false},
+      {"popup flat in x", {0, 1, 1}, engine::Vector3::one(), {200, 200}, false},
+      {"button flat in y", engine::Vector3::one(), {1, 0, 1}, {200, 200}, false},
+      {"button without area", engine::Vector3::one(), engine::Vector3::one(), {0, 0}, false},
+      {"z scale 0 only", {1, 1, 0}, {1, 1, 0}, {200, 200}, true},
+  };
+  MakeButton("Menu", canvas->transform(), Rect(600, 600, 200, 200));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RectTransform* popup = Element("Popup", canvas->transform(), Rect(0, 0, 1080, 1920));
+    Button* close = MakeButton("Close", *popup, Rect(100, 100, 200, 200));
+    popup->set_localScale(c.popupScale);
+    close->rectTransform().set_localScale(c.buttonScale);
+    close->rectTransform().set_sizeDelta(c.buttonSize);
+    clicks.clear();
+    Tap({700, 700});  // the menu button, far from the popup's button
+    Tap({200, 200});
+    const std::vector<std::string> expected =
+        c.popupHit ? std::vector<std::string>{"Menu", "Close"} : std::vector<std::string>{"Menu"};
+    EXPECT_EQ(clicks, expected);
+    engine::DestroyImmediate(popup->gameObject());
+  }
+}
+
 TEST_F(EventSystemTest, EventsGoToTheNearestHandlerAbove) {
   std::vector<std::string> log;
   RectTransform* card = Element("Card", canvas->transform(), Rect(0, 0, 400, 400));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "UITestSupport.h"
+#include "engine/core/Debug.h"
 #include "engine/ui/Text.h"
 
 namespace {
@@ -100,6 +101,14 @@ TEST_F(TextTest, PreferredSizeCountsCharactersNotBytes) {
   EXPECT_FLOAT_EQ(text->preferredHeight(), 3 * 10 * engine::Text::kLineHeight);
   text->set_horizontalOverflow(engine::HorizontalWrapMode::Overflow);
   EXPECT_FLOAT_EQ(text->preferredHeight(), 10 * engine::Text::kLineHeight);
+
+  // A negative size is refused; the label keeps its size.
+  engine::LogCapture log;
+  text->set_fontSize(-12);
+  EXPECT_TRUE(log.Contains("font size -12", engine::LogLevel::Error));
+  EXPECT_EQ(text->fontSize(), 10);
+  EXPECT_GE(text->preferredWidth(), 0.f);
+  EXPECT_GE(text->preferredHeight(), 0.f);
 }
 
 }  // namespace
