@@ -155,13 +155,13 @@ void AddCounter(UITopBar& bar, engine::Transform& parent, TopBarButtonType type,
   engine::Image* fill = UIKit::Bar("Fill", button->transform(), 0.f);
   counter->fill = fill;
   engine::Image* icon = UIKit::Image("Icon", button->transform(), sprite);
-  UIKit::Place(icon->rectTransform(), {0.f, 0.5f}, {0.f, 0.f}, {90.f, 90.f});
+  UIKit::Place(icon->rectTransform(), {0.f, 0.5f}, {40.f, 0.f}, {90.f, 90.f});
   counter->icon = icon;
   counter->btnText = UIKit::Label("Text", button->transform(), "", 38);
   UIKit::Stretch(counter->btnText->rectTransform());
-  counter->btnText->rectTransform().set_offsetMin({50.f, 0.f});
+  counter->btnText->rectTransform().set_offsetMin({80.f, 0.f});
   counter->sndText = UIKit::Label("Timer", button->transform(), "", 28);
-  UIKit::Place(counter->sndText->rectTransform(), {0.5f, 0.f}, {25.f, -22.f}, {200.f, 40.f});
+  UIKit::Place(counter->sndText->rectTransform(), {0.5f, 0.f}, {40.f, -22.f}, {200.f, 40.f});
   for (auto* g : button->gameObject().GetComponentsInChildren<engine::Graphic>(true))
     if (g != button->GetComponent<engine::Image>()) g->set_raycastTarget(false);
   button->onClick().AddListener([counter] { counter->OnClickButton(); });
