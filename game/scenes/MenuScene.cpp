@@ -10,6 +10,7 @@
 #include "game/scenes/PopupTemplates.h"
 #include "game/ui/kit/SpriteLibrary.h"
 #include "game/ui/kit/UIKit.h"
+#include "game/ui/menu/UIAlertItem.h"
 #include "game/ui/menu/UIBottomBar.h"
 #include "game/ui/menu/UICurrencyAnimation.h"
 #include "game/ui/menu/UIMainMenu.h"
@@ -100,8 +101,27 @@ void BuildScreens(engine::Transform& canvas) {
 
 // --- bottom bar ---
 
-UIBottomBarButton* AddTab(UIBottomBar& bar, engine::Transform& parent, ScreenType type, const char* sprite, int index,
-                          int count) {
+// A badge at the top-right of a tab, lit while any of `flags` holds.
+void AddBadge(engine::Transform& tab, AlertType flags) {
+  engine::RectTransform* holder = engine::RectTransform::Create("Badge", &tab);
+  UIKit::Place(*holder, {0.5f, 0.5f}, {50.f, 60.f}, {44.f, 44.f});
+  engine::Image* dot = UIKit::Image("Alert", *holder, "ui/badge");
+  dot->set_raycastTarget(false);
+  dot->gameObject().SetActive(false);
+  auto* badge = holder->gameObject().AddComponent<UIAlertItem>();
+  badge->type = flags;
+  badge->alert = &dot->gameObject();
+}
+
+struct TabLayout {
+  ScreenType type;
+  const char* sprite;
+  AlertType badge;
+};
+
+UIBottomBarButton* AddTab(UIBottomBar& bar, engine::Transform& parent, const TabLayout& layout, int index, int count) {
+  const ScreenType type = layout.type;
+  const char* sprite = layout.sprite;
   engine::Button* button = UIKit::Button("Tab" + EnumText::Name(type), parent, {}, Sfx::None, "ui/panel");
   UIKit::Place(button->rectTransform(), {(index + 0.5f) / count, 0.5f}, {0.f, 0.f},
                {UIKit::kReferenceWidth / count, kBottomBarHeight});
@@ -124,6 +144,7 @@ UIBottomBarButton* AddTab(UIBottomBar& bar, engine::Transform& parent, ScreenTyp
   lock->set_raycastTarget(false);
   lock->gameObject().SetActive(false);
   tab->locked = &lock->gameObject();
+  if (layout.badge != AlertType{}) AddBadge(button->transform(), layout.badge);
   for (auto* g : button->gameObject().GetComponentsInChildren<engine::Graphic>(true))
     if (g != button->GetComponent<engine::Image>()) g->set_raycastTarget(false);
   button->onClick().AddListener([tab] { tab->OnClickButton(); });
@@ -135,13 +156,15 @@ UIBottomBarButton* AddTab(UIBottomBar& bar, engine::Transform& parent, ScreenTyp
 void BuildBottomBar(engine::Transform& canvas) {
   engine::RectTransform* strip = Strip("BottomBar", canvas, 0.f, kBottomBarHeight);
   auto* bar = strip->gameObject().AddComponent<UIBottomBar>();
-  const std::pair<ScreenType, const char*> tabs[] = {{ScreenType::Store, "ui/tab_store"},
-                                                     {ScreenType::Equip, "ui/tab_equip"},
-                                                     {ScreenType::Maps, "ui/tab_maps"},
-                                                     {ScreenType::Skills, "ui/tab_skills"},
-                                                     {ScreenType::Settings, "ui/tab_settings"}};
+  const TabLayout tabs[] = {
+      {ScreenType::Store, "ui/tab_store", AlertType::hasCrate},
+      {ScreenType::Equip, "ui/tab_equip", AlertType::hasNewItem | AlertType::canUpgrade | AlertType::canFuse},
+      {ScreenType::Maps, "ui/tab_maps", AlertType::hasTimeReward | AlertType::hasChapterReward},
+      {ScreenType::Skills, "ui/tab_skills", AlertType::canBuySkill},
+      {ScreenType::Settings, "ui/tab_settings", AlertType{}},
+  };
   int index = 0;
-  for (const auto& [type, sprite] : tabs) AddTab(*bar, *strip, type, sprite, index++, 5);
+  for (const TabLayout& tab : tabs) AddTab(*bar, *strip, tab, index++, 5);
 }
 
 // --- top bar ---

@@ -7,6 +7,7 @@
 #include "engine/core/PlayerPrefs.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/CanvasScaler.h"
+#include "game/foundation/AlertManager.h"
 #include "game/foundation/MixLevels.h"
 #include "game/online/NotificationMgr.h"
 #include "game/ui/menu/UIScreenSettings.h"
@@ -201,6 +202,20 @@ TEST_F(MenuShellTest, TheMenuRootTakesItsPlaceOnlyWithTheProfileSessionAndScales
     ASSERT_NE(UIMainMenu::Instance(), nullptr);
     EXPECT_FLOAT_EQ(UIMainMenu::Instance()->GetComponent<engine::CanvasScaler>()->matchWidthOrHeight(), c.match);
   }
+}
+
+TEST_F(MenuShellTest, TabBadgesFollowTheAlertsOfTheirScreens) {
+  LoadMenu();
+  const std::string maps = "MenuCanvas/BottomBar/TabMaps/Badge/Alert";
+  EXPECT_FALSE(UITestHarness::IsShown(maps));
+  PlayerProfile::chapterRewards.resize(1);
+  AlertManager::Instance()->Publish(AlertType::hasChapterReward);
+  EXPECT_TRUE(UITestHarness::IsShown(maps));
+  EXPECT_FALSE(UITestHarness::IsShown("MenuCanvas/BottomBar/TabSkills/Badge/Alert"));
+  EXPECT_EQ(UITestHarness::Find("MenuCanvas/BottomBar/TabSettings/Badge"), nullptr);
+  PlayerProfile::chapterRewards.clear();
+  AlertManager::Instance()->Publish(AlertType::hasChapterReward);
+  EXPECT_FALSE(UITestHarness::IsShown(maps));
 }
 
 TEST_F(MenuShellTest, EscapeClosesTheTopmostMenuPopupOnly) {
