@@ -8,6 +8,7 @@
 #include "game/ui/kit/UIKit.h"
 #include "game/ui/popups/UIPopup.h"
 #include "game/ui/popups/UIPopupManager.h"
+#include "game/ui/popups/UIPopupManagerGame.h"
 #include "game/ui/popups/UIPopupMini.h"
 
 namespace game {
@@ -28,6 +29,10 @@ Popup* AddPopup(UIPopupManager& manager, engine::Transform& parent, PopupType ty
   frame.root->gameObject().SetActive(false);
   return popup;
 }
+
+// The run canvas's popup manager on `canvas`, with a stand-in frame for each run popup (types 0 to
+// 6, in order) in a "Popups" layer: what the game scene places until the run popups are built.
+UIPopupManagerGame* BuildRunPopups(engine::Transform& canvas);
 
 // The tooltip bubble under `parent`, hidden: its text, title, border, backgrounds, the eight
 // arrows and, as the tenth graphic, its outline (whose corners the screen fit reads).

@@ -21,10 +21,8 @@ class PopupTest : public GameUITest {
       menu = menuCanvas->gameObject().AddComponent<UIPopupManagerMain>();
       for (PopupType type : {PopupType::BuyEnergy, PopupType::TimeRewards, PopupType::InsufficientHC})
         popups[type] = game::AddPopup(*menu, menuCanvas->transform(), type, EnumText::Name(type));
-      engine::Canvas* runCanvas = UIKit::Canvas("GameCanvas", 5);
-      run = runCanvas->gameObject().AddComponent<UIPopupManagerGame>();
-      for (PopupType type : {PopupType::Levelup, PopupType::StartAbility, PopupType::Revive, PopupType::Paused})
-        popups[type] = game::AddPopup(*run, runCanvas->transform(), type, EnumText::Name(type));
+      run = game::BuildRunPopups(UIKit::Canvas("GameCanvas", 5)->transform());
+      for (const auto& popup : run->popupsList) popups[popup->popupType] = popup.get();
     });
     engine::SceneManager::LoadScene(sceneIndex);
     ui.Step();

@@ -23,6 +23,7 @@ TEST_F(UIPopupManagerTest, ManagersShowTheirOwnPopupsByTypeAndLogTypesTheyDoNotL
 
   EXPECT_EQ(menu->ShowPopup(PopupType::BuyEnergy), popups[PopupType::BuyEnergy]);
   EXPECT_EQ(run->ShowPopup(PopupType::Revive), popups[PopupType::Revive]);
+  EXPECT_EQ(run->popupsList.size(), 7u);  // the run canvas lists types 0 to 6
   EXPECT_TRUE(menu->IsShowing(PopupType::BuyEnergy));
   EXPECT_TRUE(run->IsShowing());
   EXPECT_EQ(menu->GetPopup<UIPopup>(PopupType::TimeRewards), popups[PopupType::TimeRewards]);
