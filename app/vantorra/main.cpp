@@ -23,15 +23,17 @@
 #include "game/scenes/AssetTemplates.h"
 #include "game/scenes/AudioTemplates.h"
 #include "game/scenes/GameScenes.h"
+#include "game/scenes/PopupTemplates.h"
 
 namespace {
 
-void StartGame() {
+void StartGame(const std::string& scene) {
   engine::Random::InitState(static_cast<int>(std::random_device{}()));
   game::RegisterScenes();
   game::RegisterAssetTemplates();
   game::RegisterAudioTemplates();
-  engine::SceneManager::LoadScene(static_cast<int>(game::SceneIndex::Start));
+  game::RegisterPopupTemplates();
+  engine::SceneManager::LoadScene(scene);
 }
 
 // Runs the frames; with a screenshot wanted, the last one is read back before it is shown.
@@ -91,7 +93,7 @@ int RunHeadless(const RunOptions& options) {
     }
     engine::Graphics::SetBackend(backend.get());
   }
-  StartGame();
+  StartGame(options.scene);
   engine::ManualClock clock(options.fixedDt);
   const int frames = RunFrames(clock, options, backend.get());
   const bool ok = !backend || SaveScreenshot(*backend, options.screenshot);
@@ -112,7 +114,7 @@ int RunWindowed(const RunOptions& options) {
     return 1;
   }
   window->Attach();
-  StartGame();
+  StartGame(options.scene);
   engine::RealClock clock;
   const int frames = RunFrames(clock, options, &window->backend());
   const bool ok = options.screenshot.empty() || SaveScreenshot(window->backend(), options.screenshot);

@@ -1,13 +1,13 @@
 #include "game/scenes/GameScenes.h"
 
 #include "engine/core/SceneManager.h"
+#include "game/scenes/MenuScene.h"
 
 namespace game {
 
 namespace {
 // Each builder places what the scene's editor layout holds; the scenes fill in as the game grows.
 void BuildStart(engine::Scene&) {}
-void BuildMenu(engine::Scene&) {}
 void BuildGame(engine::Scene&) {}
 }  // namespace
 

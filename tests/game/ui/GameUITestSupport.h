@@ -13,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
 #include "engine/ui/UITestHarness.h"
 #include "game/foundation/EnumText.h"
 #include "game/foundation/SoundFxManager.h"
@@ -37,6 +38,7 @@ class GameUITest : public testing::Test {
     std::filesystem::create_directories(dir / "prefs");
     engine::PlayerPrefs::ResetForTests(dir / "prefs");
     engine::GameObject* sounds = engine::GameObject::Create("Sounds");
+    engine::DontDestroyOnLoad(sounds);
     source = sounds->AddComponent<engine::AudioSource>();
     // Each effect gets a clip named after it that sounds for the whole test, so Played() sees it.
     for (auto& [sfx, data] : sounds->AddComponent<SoundFxManager>()->sounds) {
