@@ -1,18 +1,18 @@
 #include "game/scenes/GameScenes.h"
 
 #include "engine/core/SceneManager.h"
+#include "game/scenes/StartScene.h"
 
 namespace game {
 
 namespace {
 // Each builder places what the scene's editor layout holds; the scenes fill in as the game grows.
-void BuildStart(engine::Scene&) {}
-void BuildMenu(engine::Scene&) {}
+void BuildMenu(engine::Scene& scene) { PlaceGameSceneLoader(scene); }
 void BuildGame(engine::Scene&) {}
 }  // namespace
 
 void RegisterScenes() {
-  engine::SceneManager::RegisterScene(static_cast<int>(SceneIndex::Start), "start", BuildStart);
+  engine::SceneManager::RegisterScene(static_cast<int>(SceneIndex::Start), "start", BuildStartScene);
   engine::SceneManager::RegisterScene(static_cast<int>(SceneIndex::Menu), "menu", BuildMenu);
   engine::SceneManager::RegisterScene(static_cast<int>(SceneIndex::Game), "game", BuildGame);
 }
