@@ -20,7 +20,6 @@
 #include "game/foundation/Utils.h"
 #include "game/online/MyAnalytics.h"
 #include "game/online/MyProfile.h"
-#include "game/online/json/WireError.h"
 #include "services/AppInfo.h"
 
 namespace {
@@ -60,7 +59,6 @@ void ConnectionStatus::Awake() {
 
 void ConnectionStatus::Start() {
   StartPolling();
-  StartRoutine("CheckVersion", CheckVersion());
   started = true;
 }
 
@@ -139,20 +137,6 @@ engine::Routine ConnectionStatus::StatusCheck() {
     newVersionExist = true;
   } else {
     CountFailure();
-  }
-}
-
-engine::Routine ConnectionStatus::CheckVersion() {
-  services::WebResponse reply;
-  co_await Fetch("version.html", reply);
-  if (reply.networkError() || reply.httpError()) {
-    CountFailure();
-    co_return;
-  }
-  try {
-    CheckNewVersion(Ferrovane::Json::Parse<BackendVersion>(reply.body));
-  } catch (const Ferrovane::Json::WireError& error) {
-    engine::Debug::LogError(std::string("ConnectionStatus: the version page does not parse: ") + error.what());
   }
 }
 

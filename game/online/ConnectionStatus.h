@@ -88,8 +88,7 @@ class ConnectionStatus : public EssentialSingleton<ConnectionStatus> {
  private:
   engine::Routine PollLoop();
   engine::Routine StatusCheck();
-  engine::Routine CheckVersion();
-  // One GET of a status page at the current host with the cache-busting query; on a network or
+  // One GET of a page of the current status host with the cache-busting query; on a network or
   // HTTP error the next host is tried at once, and after the last one `reply` stays in error.
   engine::Routine Fetch(const std::string& page, services::WebResponse& reply);
   void CountFailure();

@@ -14,6 +14,7 @@
 #include "engine/core/SystemInfo.h"
 #include "engine/core/Time.h"
 #include "game/data/Catalog.h"
+#include "game/data/Const.h"
 #include "game/data/PlayerProfile.h"
 #include "game/data/ProfileSession.h"
 #include "game/data/TitleData.h"
@@ -79,6 +80,7 @@ class OnlineTest : public backendtest::BackendTest {
     Catalog::loaded = false;
     ConnectionStatus::connected = false;
     ConnectionStatus::paused = false;
+    Const::forceUpdateVersion = 1;
     services::AnalyticsService::ResetForTests();
   }
 
