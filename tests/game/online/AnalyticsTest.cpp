@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -80,8 +81,9 @@ TEST_F(AnalyticsTest, ABattleReachesTheSinkAndOnePlayerEventNothingBeforeLogin) 
   const auto names = SinkNames();
   EXPECT_EQ(std::count(names.begin(), names.end(), "battle.1"), 0) << "no stage is active";
 
-  EXPECT_EQ(PlayerEvents(),
-            (std::vector<std::string>{
+  // Each write is a call of its own, so they may arrive in either order.
+  EXPECT_THAT(PlayerEvents(),
+            testing::UnorderedElementsAreArray(std::vector<std::string>{
                 R"(battle {"SC":120,"xp":30,"HC":4,"WB":2,"AB":0,"TB":0,"DB":0,"stage":7,"chapter":0,"collectedItems":3})",
                 R"(item_level_up {"itemClass":"weapon","level":5})"}));
 }
