@@ -162,9 +162,13 @@ TEST_F(ConnectionStatusTest, FailedChecksBackOff) {
 TEST_F(ConnectionStatusTest, TwentyFailuresRestartOutsideTheStartSceneOnly) {
   InMenu();
   int startLoads = 0;
-  engine::SceneManager::sceneLoaded().Add([&](engine::Scene& scene, engine::LoadSceneMode) {
+  // The listener list outlives the test: the listener goes with it.
+  struct Listener {
+    int id;
+    ~Listener() { engine::SceneManager::sceneLoaded().Remove(id); }
+  } const listener{engine::SceneManager::sceneLoaded().Add([&](engine::Scene& scene, engine::LoadSceneMode) {
     if (scene.buildIndex() == 0) ++startLoads;
-  });
+  })};
   const auto* oldProfile = MyProfile::Instance();
   Monitor().hosts = {"http://127.0.0.1:9/"};
   ASSERT_TRUE(RunUntil([&] { return startLoads > 0; }, 4000));
