@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -36,7 +37,11 @@ class OnlineTest : public backendtest::BackendTest {
  protected:
   void SetUp() override {
     engine::Engine::Reset();
-    server_ = MakeServer();
+    std::filesystem::copy(backendtest::kContent, content_.path(), std::filesystem::copy_options::recursive);
+    EditContent(content_.path());
+    auto options = Options();
+    options.contentDir = content_.path();
+    server_ = std::make_unique<backend::server::BackendServer>(options);
     // "getAllUserData" answers a reply that does not parse while the test says so.
     auto original = *server_->scripts().Find("getAllUserData");
     server_->scripts().Register("getAllUserData", [this, original](backend::server::ScriptContext& ctx) {
@@ -64,6 +69,8 @@ class OnlineTest : public backendtest::BackendTest {
     BackendTest::TearDown();
   }
 
+  // Changes to the backend's content (a copy of the fixture's), before the server starts.
+  virtual void EditContent(const std::filesystem::path&) {}
   // Test-only server scripts, registered before the server starts.
   virtual void AddScripts(backend::server::ScriptRegistry&) {}
 
@@ -113,6 +120,7 @@ class OnlineTest : public backendtest::BackendTest {
 
  protected:
 
+  backendtest::TempDir content_;
   backendtest::TempDir gameData_;
   std::atomic<bool> failProfile{false};
   std::atomic<int> profileCalls{0};

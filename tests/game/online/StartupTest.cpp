@@ -54,6 +54,8 @@ TEST_F(StartupTest, AnEmptyDataFolderLogsInAndReachesTheMenuWithTheGameBehindIt)
   EXPECT_FALSE(MyProfile::sessionTicket.empty());
   EXPECT_TRUE(Loaded());
   EXPECT_FALSE(Catalog::Instance()->itemIds().empty());
+  EXPECT_EQ(Catalog::Instance()->storeProductIds,
+            (std::vector<std::string>{"com.ferrovane.vantorra.hc.small", "com.ferrovane.vantorra.hc.large"}));
   EXPECT_FALSE(engine::PlayerPrefs::HasKey("deviceId")) << "the device's own id needs no stored copy";
 
   // The game scene loads behind the menu through the activation gate; the loader then goes.
