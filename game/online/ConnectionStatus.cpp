@@ -103,6 +103,7 @@ engine::Routine ConnectionStatus::Fetch(const std::string& page, services::WebRe
       reply = services::WebResponse{0, {}, "no status host"};
       co_return;
     }
+    if (currentHost >= static_cast<int>(hosts.size())) currentHost = 0;  // the list was changed
     auto request = services::WebRequest::Get(hosts[currentHost] + page + RandomQuery());
     const auto done = [&request] { return request.IsCompleted(); };
     co_await engine::WaitUntil{done};

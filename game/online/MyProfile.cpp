@@ -115,6 +115,7 @@ engine::Task<void> MyProfile::LoginWithDeviceID(std::string id) {
       if (auto* monitor = ConnectionStatus::Instance()) monitor->ShowScreen(CSSreen::Banned, false);
       co_return;
     }
+    engine::Debug::LogWarning("MyProfile: the device login failed (" + std::to_string(e.code()) + " " + e.what() + ")");
     if (auto* monitor = ConnectionStatus::Instance()) monitor->ShowDebugPopup(e.what());
     keepId = KeepsDeviceId(e);
   } catch (const engine::OperationCanceledException&) {
