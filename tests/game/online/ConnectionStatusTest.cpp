@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/core/Debug.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UITestHarness.h"
 #include "tests/game/online/OnlineTestSupport.h"
@@ -283,6 +285,22 @@ TEST_F(ConnectionStatusTest, TheOtherLoginButtonRestarts) {
   EXPECT_FALSE(Monitor().freeze);
   EXPECT_EQ(ActiveScene(), "start");
   ASSERT_TRUE(RunUntil([] { return ActiveScene() == "menu"; }));
+}
+
+TEST_F(ConnectionStatusTest, TheStoreAndQuitButtons) {
+  StartGame();
+  std::vector<std::string> log;
+  engine::Debug::SetSink([&](const engine::LogEntry& entry) { log.push_back(entry.message); });
+  engine::UITestHarness ui(0.05f);
+  Monitor().ShowScreen(CSSreen::NewVersion, false);
+  EXPECT_TRUE(ui.Click("ConnectionStatus/OverlayCanvas/NewVersion/ButtonStore"));
+  engine::Debug::SetSink(nullptr);
+  EXPECT_NE(std::find(log.begin(), log.end(), "open link: " + Const::RateLinkAndroid()), log.end());
+
+  Monitor().freeze = false;
+  Monitor().ShowScreen(CSSreen::Banned, false);
+  EXPECT_TRUE(ui.Click("ConnectionStatus/OverlayCanvas/Banned/ButtonQuit"));
+  EXPECT_TRUE(engine::Engine::isQuitting());
 }
 
 }  // namespace
