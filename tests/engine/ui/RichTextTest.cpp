@@ -70,6 +70,23 @@ TEST(RichTextTest, BrokenTagsStayLiteral) {
   for (const auto& [markup, shown] : cases) EXPECT_EQ(RichText::StripTags(markup), shown) << markup;
 }
 
+// Outside text (a player's name) escaped into markup shows exactly as it is and styles nothing.
+TEST(RichTextTest, EscapedTextShowsAsItIs) {
+  const std::string names[] = {"<b>Boss</b>", "</color>", "<color=red>x", "a<noparse>b</noparse>", "<", "plain", ""};
+  for (const std::string& name : names) {
+    const std::string markup = "<color=#FFFF00>" + RichText::Escape(name) + "</color>!";
+    EXPECT_EQ(RichText::StripTags(markup), name + "!") << name;
+    const auto runs = RichText::Parse(markup, UITextRun{});
+    ASSERT_FALSE(runs.empty()) << name;
+    for (const auto& run : runs) EXPECT_FALSE(run.bold) << name;
+    if (!name.empty()) {
+      EXPECT_EQ(runs.front().text, name) << "the whole name stays in the yellow run";
+    }
+  }
+  EXPECT_EQ(RichText::StripTags("<noparse><b>x</b></noparse><b>y</b>"), "<b>x</b>y");
+  EXPECT_EQ(RichText::StripTags("<noparse><b>unclosed"), "<b>unclosed");
+}
+
 class TextTest : public uitest::UITest {};
 
 TEST_F(TextTest, LabelKeepsTheRawStringAndShowsTheTextWithoutTags) {

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "backend/client/AccountRecords.h"
+#include "engine/core/Task.h"
+#include "game/foundation/EssentialSingleton.h"
+#include "game/online/LoginType.h"
+
+// The persistent owner of the backend session: waits for the connection, logs the device in,
+// keeps the session ticket every script call carries, reads the account's linked identities and
+// loads the profile. On a login failure other than a ban it logs in again.
+class MyProfile : public EssentialSingleton<MyProfile> {
+ public:
+  // The title id passed to the backend client (a setting).
+  static inline std::string titleId = "vantorra";
+
+  static inline LoginType loginType = LoginType::deviceId;
+  static inline std::optional<std::string> customLinkId;
+  static inline bool forcingSocialLogin = false;
+  static inline bool restarting = false;
+  static inline std::string sessionTicket;
+
+  backend::CombinedInfoRequestParams initialInfoRequest;
+  bool accountInfoReady = false;
+  bool linkedToGameCenter = false;
+  bool linkedToGooglePlus = false;
+  int linkedAccountCount = 0;
+  bool canLinkWithOther = false;
+  std::int64_t creationTime = 0;
+  bool newlyCreated = false;
+  std::optional<std::string> socialId;
+
+  MyProfile();
+
+  void Awake() override;
+
+  bool SocialLinked() const { return accountInfoReady && linkedToGooglePlus; }
+
+  void StartLogin();
+  // Logs in again by loginType when `force` is set, the client holds no session, or restarting.
+  void Login(bool force);
+  // This installation's device id.
+  std::string GetDeviceId(int retryCount) const;
+
+  // The waits of the profile load after failed attempt i (0-based): 500 ms × (i + 1) for the first
+  // five, then 5 s more per attempt, capped at 30 s.
+  static int ProfileRetryWait(int attempt);
+  static constexpr const char* kProfileErrorText =
+      "Cannot connect to your profile, please contact Ferrovane developers to get assistance";
+
+  // Back to the state at start-up (tests).
+  static void ResetForTests();
+
+ protected:
+  void DestroyBehaviour() override;
+
+ private:
+  engine::Task<void> WaitAndLogin();
+  engine::Task<void> LoginWithDeviceID(std::string id);
+  engine::Task<void> RetryLogin();
+  void OnLoginResult(const backend::LoginResult& result);
+  void GetAccountInfo(const backend::AccountInfo& info);
+  engine::Task<void> GetAllData(int login);
+
+  // Counts logins, so a profile load left over from an earlier one stops retrying.
+  int loginCount_ = 0;
+};
