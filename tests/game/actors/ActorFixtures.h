@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -11,7 +12,13 @@
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/physics/SphereCollider.h"
+#include "game/actors/BallisticManager.h"
+#include "game/actors/Bullet.h"
+#include "game/actors/BulletNuke.h"
 #include "game/actors/Game.h"
+#include "game/actors/VfxPoolItem.h"
+#include "game/actors/VfxPools.h"
 #include "game/actors/IBulletWall.h"
 #include "game/actors/IEnemy.h"
 #include "game/actors/IHazard.h"
@@ -83,6 +90,54 @@ class FakeHazard : public Shooter, public IHazard {
  public:
   ObstacleData data;
   const ObstacleData* hazardData() const override { return &data; }
+};
+
+// The ballistics of a run scene: a manager with a pool of `perPool` stand-in bullets (trigger
+// spheres) of every kind, and the three effect pools with a few items each.
+struct Arena {
+  BallisticManager* manager = nullptr;
+  std::map<BulletType, BallisticPool*> pools;
+
+  explicit Arena(int perPool = 8) {
+    engine::GameObject* root = engine::GameObject::Create("Ballistics");
+    root->SetActive(false);
+    manager = root->AddComponent<BallisticManager>();
+    for (const auto& [type, name] : EnumNames(BulletType{})) {
+      if (type == BulletType::None) continue;
+      engine::GameObject* poolGo = engine::GameObject::Create(std::string(name) + "Pool", &root->transform());
+      BallisticPool* pool = poolGo->AddComponent<BallisticPool>();
+      pool->bulletType = type;
+      for (int i = 0; i < perPool; ++i) {
+        engine::GameObject* go = engine::GameObject::Create(std::string(name), &poolGo->transform());
+        auto* sphere = go->AddComponent<engine::SphereCollider>();
+        sphere->set_radius(0.1f);
+        sphere->set_isTrigger(true);
+        Bullet* bullet = type == BulletType::Nuke ? go->AddComponent<BulletNuke>() : go->AddComponent<Bullet>();
+        bullet->bType = type;
+      }
+      pools[type] = pool;
+    }
+    Effects<VfxMuzzlePool>("Muzzles", root);
+    Effects<VfxBulletPool>("Impacts", root);
+    Effects<VfxGrenadePool>("Blasts", root);
+    root->SetActive(true);
+  }
+
+  template <class Pool>
+  static void Effects(const char* name, engine::GameObject* root) {
+    engine::GameObject* poolGo = engine::GameObject::Create(name, &root->transform());
+    poolGo->AddComponent<Pool>();
+    for (int i = 0; i < 4; ++i)
+      engine::GameObject::Create("Vfx", &poolGo->transform())->AddComponent<VfxPoolItem>();
+  }
+
+  // The shown bullets of a kind, in pool order.
+  std::vector<Bullet*> Flying(BulletType type) const {
+    std::vector<Bullet*> shown;
+    for (const auto& item : pools.at(type)->pool)
+      if (item && item->active()) shown.push_back(static_cast<Bullet*>(item.get()));
+    return shown;
+  }
 };
 
 // A fresh engine, time scale and hook set for each test.
