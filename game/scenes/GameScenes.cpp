@@ -1,6 +1,7 @@
 #include "game/scenes/GameScenes.h"
 
 #include "engine/core/SceneManager.h"
+#include "game/scenes/GameSceneBuilder.h"
 
 namespace game {
 
@@ -8,7 +9,7 @@ namespace {
 // Each builder places what the scene's editor layout holds; the scenes fill in as the game grows.
 void BuildStart(engine::Scene&) {}
 void BuildMenu(engine::Scene&) {}
-void BuildGame(engine::Scene&) {}
+void BuildGame(engine::Scene& scene) { BuildGameScene(scene); }
 }  // namespace
 
 void RegisterScenes() {
