@@ -136,67 +136,80 @@ int Bullet::GetDamage() const {
 void Bullet::Update() {
   if (disabled) return;
   lastStepPos = transform().position();
-  Fly(engine::Time::deltaTime);
+  const Vector3 pos = Fly(lastStepPos, engine::Time::deltaTime);
   if (!gameObject().activeSelf() || disabled) return;
-  CheckCollisionWithObstacles();
-  if (isPlayer() && gameObject().activeSelf()) CheckCollisionWithEnemies();
+  if (isPlayer() && !engine::Physics::Linecast(SegmentStart(), pos, Const::MASK_OBSTACLE | Const::MASK_ENEMIES)) {
+    CheckCollisionWithEnemies(pos, false);  // nothing ahead: only an enemy the bullet is inside
+  } else {
+    const Vector3 stop = CheckCollisionWithObstacles(pos);
+    // Enemies before a wall are hit too, also when the wall ended the bullet.
+    if (isPlayer()) CheckCollisionWithEnemies(stop, true);
+  }
   _justShot = false;
 }
 
-void Bullet::Fly(float dt) {
-  engine::Transform& t = transform();
+Vector3 Bullet::Straight(Vector3 from, float dt) {
+  const Vector3 to = from + transform().forward() * (speed * dt);
+  transform().set_position(to);
+  return to;
+}
+
+Vector3 Bullet::Fly(Vector3 from, float dt) {
   switch (bType) {
-    case BulletType::Missile:
+    case BulletType::Missile: {
       timer += dt;
-      Home(dt);
-      t.set_position(t.position() + t.forward() * (speed * dt));
+      Home(from, dt);
+      const Vector3 to = Straight(from, dt);
       if (timer >= ttl) OnGrenadeExplode(nullptr);
-      return;
+      return to;
+    }
     case BulletType::Grenade:
     case BulletType::NapalmGrenade:
-      FlyArc(dt);
-      return;
-    case BulletType::FlameHitBox:
+      return FlyArc(dt);
+    case BulletType::FlameHitBox: {
       timer += dt;
-      t.set_position(t.position() + t.forward() * (speed * dt));
+      const Vector3 to = Straight(from, dt);
       if (timer >= kFlameLife * ttl) Disable();
-      return;
-    case BulletType::Nuke:
+      return to;
+    }
+    case BulletType::Nuke: {
       // A nuke that meets nothing on its way still goes off where it was aimed.
       timer += dt;
-      t.set_position(t.position() + t.forward() * (speed * dt));
+      const Vector3 to = Straight(from, dt);
       if (timer >= ttl) OnGrenadeExplode(nullptr);
-      return;
+      return to;
+    }
     case BulletType::Bullet:
     case BulletType::Cannon:
     case BulletType::FastBullet:
     case BulletType::Fireblast:
     case BulletType::BulletPlayer:
     case BulletType::BulletAir:
-      t.set_position(t.position() + t.forward() * (speed * dt));
-      return;
+      return Straight(from, dt);
     case BulletType::None:
       break;
   }
   engine::Debug::Log("bullet type undefined " + EnumText::Name(bType));
+  return from;
 }
 
-void Bullet::Home(float dt) {
+void Bullet::Home(Vector3 from, float dt) {
   homingSpeed -= Tuning().homingSteerDecay * dt;
   engine::Transform* mech = MechTransform();
   if (!mech) return;
-  const Vector3 d = (mech->position() + Vector3::up() * kMechBodyHeight - transform().position()).normalized();
+  const Vector3 d = (mech->position() + Vector3::up() * kMechBodyHeight - from).normalized();
   forward = Vector3::Lerp(forward, d, std::min(1.f, dt * homingSpeed));
   if (forward.sqrMagnitude() > 0.f) transform().set_forward(forward);
 }
 
-void Bullet::FlyArc(float dt) {
+Vector3 Bullet::FlyArc(float dt) {
   timer += dt;
   const float t = engine::Mathf::Clamp01(ttl > 0.f ? timer / ttl : 1.f);
   Vector3 p = Vector3::Lerp(startPos, targetPos, t);
   p.y = engine::Mathf::Lerp(startPos.y, targetPos.y, t) + 4.f * kArcHeight * t * (1.f - t);
   transform().set_position(p);
   if (timer >= ttl) OnGrenadeExplode(nullptr);
+  return p;
 }
 
 Vector3 Bullet::SegmentStart() const {
@@ -210,13 +223,13 @@ bool Bullet::BounceOffWalls() const {
          _bounceCount < static_cast<unsigned>(std::max(0, Tuning().bulletMaxBounces));
 }
 
-void Bullet::CheckCollisionWithObstacles() {
+Vector3 Bullet::CheckCollisionWithObstacles(Vector3 pos) {
   switch (bType) {
     case BulletType::Grenade:
     case BulletType::Nuke:
     case BulletType::FlameHitBox:
     case BulletType::NapalmGrenade:
-      return;
+      return pos;
     default:
       break;
   }
@@ -225,12 +238,12 @@ void Bullet::CheckCollisionWithObstacles() {
     const IBulletWall* wall = h.collider ? h.collider->GetComponentInParent<IBulletWall>() : nullptr;
     return wall && wall->isWater();
   };
-  if (!CastSegment(SegmentStart(), transform().position(), Const::MASK_OBSTACLE, hit, overWater)) return;
+  if (!CastSegment(SegmentStart(), pos, Const::MASK_OBSTACLE, hit, overWater)) return pos;
 
-  const Vector3 pos = transform().position();
   // Just off the surface, so the next frame's segment does not start on the wall it hit.
-  const Vector3 stop = hit.point + hit.normal * kPassThrough;
-  transform().set_position({stop.x, pos.y, stop.z});
+  const Vector3 off = hit.point + hit.normal * kPassThrough;
+  const Vector3 stop{off.x, pos.y, off.z};
+  transform().set_position(stop);
   if (VfxBulletPool* impacts = VfxBulletPool::Instance())
     impacts->ShowImpactVfx({hit.point.x, 0.8f, hit.point.z}, engine::Quaternion::LookRotation(hit.normal));
   if (SoundFxManager* sounds = SoundFxManager::Instance()) {
@@ -239,6 +252,7 @@ void Bullet::CheckCollisionWithObstacles() {
   }
   if (BounceOffWalls()) DoBounce(hit);
   else Disable();
+  return stop;
 }
 
 void Bullet::DoBounce(const engine::RaycastHit& hitInfo) {
@@ -254,7 +268,7 @@ void Bullet::RotateOnCollision(const engine::RaycastHit& hitInfo) {
   transform().set_forward((f - n * (2.f * Vector3::Dot(f, n))).normalized());
 }
 
-void Bullet::CheckCollisionWithEnemies() {
+void Bullet::CheckCollisionWithEnemies(Vector3 pos, bool ahead) {
   engine::RaycastHit hit;
   IEnemy* found = nullptr;
   const auto passes = [this, &found](const engine::RaycastHit& h) {
@@ -264,9 +278,8 @@ void Bullet::CheckCollisionWithEnemies() {
                        alreadyHittedEnemies.end();
     return found->isDead() || known;
   };
-  const Vector3 pos = transform().position();
-  const bool ahead = CastSegment(SegmentStart(), pos, Const::MASK_ENEMIES, hit, passes);
-  if (!ahead && !CastSegment(pos, pos - transform().forward() * 0.5f, Const::MASK_ENEMIES, hit, passes)) return;
+  const bool hitAhead = ahead && CastSegment(SegmentStart(), pos, Const::MASK_ENEMIES, hit, passes);
+  if (!hitAhead && !CastSegment(pos, pos - transform().forward() * 0.5f, Const::MASK_ENEMIES, hit, passes)) return;
   if (!found) {
     engine::Debug::LogError("could not find enemy! this should never happen.. " +
                             (hit.collider ? hit.collider->name() : std::string("?")));

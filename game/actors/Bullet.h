@@ -72,11 +72,15 @@ class Bullet : public PoolItem {
   engine::Vector3 SegmentStart() const;
 
  private:
-  void Fly(float dt);
-  void Home(float dt);
-  void FlyArc(float dt);
-  void CheckCollisionWithObstacles();
-  void CheckCollisionWithEnemies();
+  // Each returns where the bullet is after this frame's move.
+  engine::Vector3 Fly(engine::Vector3 from, float dt);
+  engine::Vector3 Straight(engine::Vector3 from, float dt);
+  engine::Vector3 FlyArc(float dt);
+  void Home(engine::Vector3 from, float dt);
+  // `pos`: where the bullet is now. The wall test gives where it is after it, the enemy test
+  // casts the frame's segment only when `ahead`, then the short ray back.
+  engine::Vector3 CheckCollisionWithObstacles(engine::Vector3 pos);
+  void CheckCollisionWithEnemies(engine::Vector3 pos, bool ahead);
   bool BounceOffWalls() const;
   void HitEnemy(IEnemy& enemy);
   float SpeedOfKind() const;

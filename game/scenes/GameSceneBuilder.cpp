@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraShaker.h"
@@ -37,6 +38,14 @@ namespace {
 
 using engine::GameObject;
 using engine::Vector3;
+
+// A root that stays inactive until its piece is complete, so that its components wake with their
+// fields set and their children in place also when a piece is built outside a scene load.
+GameObject* Root(const std::string& name) {
+  GameObject* root = GameObject::Create(name);
+  root->SetActive(false);
+  return root;
+}
 
 GameObject* Child(const std::string& name, GameObject* parent) {
   return GameObject::Create(name, parent ? &parent->transform() : nullptr);
@@ -72,12 +81,15 @@ engine::ParticleSystem* Burst(GameObject* go, int count, float lifetime, engine:
   return ps;
 }
 
-// One pooled stand-in bullet: a trigger sphere, its art, a trail, and for napalm its fire.
+// One pooled stand-in bullet: a trigger sphere, its art, a trail, and for napalm its fire. The
+// mech's bullets find their hits by segment casts alone, so they carry no collider.
 void BuildBullet(BulletType type, const RunLayout::BulletArt& art, const RunLayout& layout, GameObject* pool) {
   GameObject* go = Child(EnumText::Name(type), pool);
-  auto* trigger = go->AddComponent<engine::SphereCollider>();
-  trigger->set_radius(art.radius);
-  trigger->set_isTrigger(true);
+  if (type != BulletType::BulletPlayer) {
+    auto* trigger = go->AddComponent<engine::SphereCollider>();
+    trigger->set_radius(art.radius);
+    trigger->set_isTrigger(true);
+  }
   Bullet* bullet = type == BulletType::Nuke ? go->AddComponent<BulletNuke>() : go->AddComponent<Bullet>();
   bullet->bType = type;
   GameObject* look = Child("Art", go);
@@ -143,7 +155,7 @@ engine::Image* JoystickImage(engine::RectTransform* rt, engine::Color color) {
 }  // namespace
 
 Game* BuildRunSession() {
-  GameObject* go = GameObject::Create("Game");
+  GameObject* go = Root("Game");
   Game* game = go->AddComponent<Game>();
   GameObject* canvas = GameObject::Create("DynamicCanvas");
   canvas->AddComponent<engine::RectTransform>();
@@ -154,22 +166,25 @@ Game* BuildRunSession() {
   ring->set_height(0.05f);
   arrow->SetActive(false);
   game->targetArrow = arrow;
+  go->SetActive(true);
   return game;
 }
 
 void BuildCameraRig(const RunLayout& layout) {
-  GameObject* rig = GameObject::Create("Cameras");
+  GameObject* rig = Root("Cameras");
   auto* manager = rig->AddComponent<CameraManager>();
   GameObject* start = BuildCamera("StartCamera", layout.startCamera, layout.fieldOfView, rig);
   start->AddComponent<CameraFollow>();
   manager->cameras[0] = start->GetComponent<engine::Camera>();
   manager->cameras[1] = BuildCamera("DeathCamera", layout.deathCamera, layout.fieldOfView, rig)->GetComponent<engine::Camera>();
   manager->cameras[2] = BuildCamera("ArcadeCamera", layout.arcadeCamera, layout.fieldOfView, rig)->GetComponent<engine::Camera>();
+  rig->SetActive(true);
 }
 
 void BuildRunCanvas(const RunLayout& layout) {
   GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
   engine::RectTransform* root = engine::RectTransform::Create("RunCanvas");
+  root->gameObject().SetActive(false);
   root->gameObject().AddComponent<engine::Canvas>();
   auto* scaler = root->gameObject().AddComponent<engine::CanvasScaler>();
   scaler->set_uiScaleMode(engine::CanvasScaler::ScaleMode::ScaleWithScreenSize);
@@ -180,10 +195,11 @@ void BuildRunCanvas(const RunLayout& layout) {
   JoystickImage(joystick->centerLeftImage.get(), layout.joystickBaseColor);
   joystick->joystickLeftImage = Widget("JoystickKnob", *root, layout.joystickAnchor, layout.knobSize);
   JoystickImage(joystick->joystickLeftImage.get(), layout.joystickKnobColor);
+  root->gameObject().SetActive(true);
 }
 
 BallisticManager* BuildBallistics(const RunLayout& layout) {
-  GameObject* root = GameObject::Create("Ballistics");
+  GameObject* root = Root("Ballistics");
   auto* manager = root->AddComponent<BallisticManager>();
   for (const auto& [type, name] : EnumNames(BulletType{})) {
     if (type == BulletType::None) continue;
@@ -193,11 +209,12 @@ BallisticManager* BuildBallistics(const RunLayout& layout) {
     const RunLayout::BulletArt look = art == layout.bullets.end() ? RunLayout::BulletArt{} : art->second;
     for (int i = 0; i < look.count; ++i) BuildBullet(type, look, layout, pool);
   }
+  root->SetActive(true);
   return manager;
 }
 
 void BuildEffects(const RunLayout& layout) {
-  GameObject* root = GameObject::Create("Effects");
+  GameObject* root = Root("Effects");
   BuildEffectPool<VfxMuzzlePool>("VfxMuzzlePool", layout.muzzles, root);
   BuildEffectPool<VfxBulletPool>("VfxBulletPool", layout.impacts, root);
   BuildEffectPool<VfxGrenadePool>("VfxGrenadePool", layout.blasts, root);
@@ -208,6 +225,7 @@ void BuildEffects(const RunLayout& layout) {
   ps->main().startSpeed = layout.caseSpeed;
   ps->emission().bursts.clear();
   cases->AddComponent<VfxBulletCases>()->ps = ps;
+  root->SetActive(true);
 }
 
 void BuildEnvironment(const RunLayout& layout) {
@@ -219,8 +237,16 @@ void BuildEnvironment(const RunLayout& layout) {
   box->set_center({0.f, -layout.floorSize.y / 2.f, layout.floorSize.z / 2.f - 20.f});
 }
 
+void ConfigureRunPhysics() {
+  // The mech's bullets find what they hit by their own segment casts, so they take part in no
+  // contact; enemy bullets do not touch each other.
+  for (int layer = 0; layer < 32; ++layer) engine::Physics::IgnoreLayerCollision(Const::LAYER_BULLET_PLAYER, layer);
+  engine::Physics::IgnoreLayerCollision(Const::LAYER_BULLET, Const::LAYER_BULLET);
+}
+
 void BuildGameScene(engine::Scene&) {
   const RunLayout& layout = RunLayout::Shipped();
+  ConfigureRunPhysics();
   BuildRunSession();
   BuildCameraRig(layout);
   BuildRunCanvas(layout);

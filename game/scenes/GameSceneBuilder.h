@@ -15,6 +15,9 @@ namespace game {
 // spent cases and the environment with its floor.
 void BuildGameScene(engine::Scene& scene);
 
+// The run's contact layers: no contacts for the mech's bullets, none between enemy bullets.
+void ConfigureRunPhysics();
+
 // The pieces, for the scene builder and for tests and benchmarks that need part of a run scene.
 Game* BuildRunSession();
 void BuildCameraRig(const RunLayout& layout);

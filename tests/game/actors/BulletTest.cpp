@@ -184,6 +184,27 @@ TEST_F(BulletTest, AMechBulletHurtsTheFirstLivingEnemyOnItsLineAndPushesIt) {
   EXPECT_FALSE(bullet->active());
 }
 
+TEST_F(BulletTest, AnEnemyJustBeforeAWallIsHitInTheFrameTheWallEndsTheBullet) {
+  FakeEnemy* enemy = Block<FakeEnemy>({0.f, 1.f, 0.8f}, {1.f, 2.f, 0.4f}, Const::LAYER_SOLDIER);
+  Block({0.f, 1.f, 1.3f}, {4.f, 2.f, 0.2f});
+  Step();
+  Bullet* bullet = Fire(BulletType::BulletPlayer, {0.f, 1.f, 0.f}, kNorth, nullptr);
+  Step(1, 0.1f);  // one step of 1.4 units crosses both
+  EXPECT_FALSE(bullet->active());
+  EXPECT_EQ(enemy->hits.size(), 1u);
+}
+
+TEST_F(BulletTest, ABulletBornInsideAnEnemyHitsItByTheShortRayBackOnceOut) {
+  FakeEnemy* enemy = Block<FakeEnemy>({0.f, 1.f, 0.5f}, {1.f, 2.f, 2.f}, Const::LAYER_SOLDIER);
+  Step();
+  Bullet* bullet = Fire(BulletType::BulletPlayer, {0.f, 1.f, 0.f}, kNorth, nullptr);
+  Step(5);  // still inside: neither cast starts outside it
+  EXPECT_TRUE(enemy->hits.empty());
+  Step(10);
+  EXPECT_EQ(enemy->hits.size(), 1u);
+  EXPECT_FALSE(bullet->active());
+}
+
 TEST_F(BulletTest, APiercingBulletHurtsEveryEnemyOnItsLineOnceWithThePenaltyAfterTheFirst) {
   stats.piercing = true;
   mech->damageDealt = 101;

@@ -10,6 +10,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/input/InputInjector.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UITestHarness.h"
@@ -68,6 +69,24 @@ TEST_F(GameSceneBuilderTest, TheRunSceneHoldsTheSessionCamerasCanvasAndPools) {
   EXPECT_NE(VfxBulletPool::Instance(), nullptr);
   EXPECT_NE(VfxGrenadePool::Instance(), nullptr);
   EXPECT_NE(VfxBulletCases::Instance(), nullptr);
+}
+
+TEST_F(GameSceneBuilderTest, OnlyEnemySideBulletsTakePartInContacts) {
+  for (const auto& [type, pool] : BallisticManager::Instance()->pools) {
+    SCOPED_TRACE(EnumText::Name(type));
+    const engine::Collider* trigger = pool->pool[0]->GetComponent<engine::Collider>();
+    if (type == BulletType::BulletPlayer) {
+      EXPECT_EQ(trigger, nullptr);
+    } else {
+      ASSERT_NE(trigger, nullptr);
+      EXPECT_TRUE(trigger->isTrigger());
+    }
+  }
+  for (int layer : {Const::LAYER_DEFAULT, Const::LAYER_SOLDIER, Const::LAYER_PLAYER, Const::LAYER_OBSTACLE})
+    EXPECT_TRUE(engine::Physics::GetIgnoreLayerCollision(Const::LAYER_BULLET_PLAYER, layer)) << layer;
+  EXPECT_TRUE(engine::Physics::GetIgnoreLayerCollision(Const::LAYER_BULLET, Const::LAYER_BULLET));
+  EXPECT_FALSE(engine::Physics::GetIgnoreLayerCollision(Const::LAYER_BULLET, Const::LAYER_PLAYER));
+  EXPECT_FALSE(engine::Physics::GetIgnoreLayerCollision(Const::LAYER_BULLET, Const::LAYER_FLOOR));
 }
 
 TEST_F(GameSceneBuilderTest, TheFloorStopsAFallingNukeAndTheJoystickSteers) {
