@@ -141,6 +141,16 @@ TEST_F(BulletTest, WallsStopStraightKindsAndWaterLetsEveryKindPass) {
   }
 }
 
+TEST_F(BulletTest, AWallRightBehindWaterStopsABulletThatCrossesBothInOneFrame) {
+  Block({0.f, 1.f, 1.f}, {4.f, 2.f, 0.4f})->water = true;
+  Block({0.f, 1.f, 1.6f}, {4.f, 2.f, 0.2f});
+  Step();
+  Bullet* bullet = Fire(BulletType::FastBullet, {0.f, 1.f, 0.f}, kNorth, shooter);
+  Step(1, 0.1f);  // 2.4 units: over the water and into the wall
+  EXPECT_FALSE(bullet->active());
+  EXPECT_LT(bullet->transform().position().z, 1.6f);
+}
+
 TEST_F(BulletTest, AMechBulletBouncesTwiceOffWallsThenStopsWithThePenaltyAddedOnce) {
   stats.bouncyWall = true;
   Block({3.f, 1.f, 0.f}, {0.2f, 2.f, 10.f});
