@@ -169,8 +169,13 @@ TEST_F(CameraManagerTest, AShakeGoesOnTheCurrentCameraAndASwitchCancelsIt) {
   EXPECT_EQ(manager->cameras[0]->transform().position(), placed);
   CameraShakeApply::ShakeCurrentCamera();
   EXPECT_EQ(shakers[1]->activeShakeCount(), 1);
+  engine::Transform& death = manager->cameras[1]->transform();
+  const Vector3 still = death.position();
+  Step(3);  // between frames the shake's offset is on the camera
+  EXPECT_GT(Vector3::Distance(death.position(), still), 0.f);
   manager->cameras[1]->GetComponent<CameraShakeApply>()->CancelShake();
   EXPECT_EQ(shakers[1]->activeShakeCount(), 0);
+  EXPECT_EQ(death.position(), still);
 }
 
 using RunSwitchesTest = actors_test::RunTest;
