@@ -139,7 +139,7 @@ void Bullet::Update() {
   const Vector3 pos = Fly(lastStepPos, engine::Time::deltaTime);
   if (!gameObject().activeSelf() || disabled) return;
   if (isPlayer() && !engine::Physics::Linecast(SegmentStart(), pos, Const::MASK_OBSTACLE | Const::MASK_ENEMIES)) {
-    CheckCollisionWithEnemies(pos, false);  // nothing ahead: only an enemy the bullet is inside
+    CheckCollisionWithEnemies(pos, false);  // nothing ahead: only the short ray back is left
   } else {
     const Vector3 stop = CheckCollisionWithObstacles(pos);
     // Enemies before a wall are hit too, also when the wall ended the bullet.

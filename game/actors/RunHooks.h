@@ -38,6 +38,6 @@ struct RunHooks {
   static float BouncePenalty() { return bouncePenalty ? bouncePenalty() : 0.f; }
   static float PiercePenalty() { return piercePenalty ? piercePenalty() : 0.f; }
 
-  // Clears every hook (tests, the engine's reset).
+  // Clears every hook (tests).
   static void Reset();
 };
