@@ -59,6 +59,7 @@ void MyProfile::Awake() {
 }
 
 void MyProfile::DestroyBehaviour() {
+  if (pullInfoCancelToken) pullInfoCancelToken->Cancel();
   PlayerProfile::loaded = false;
   PrefsWrapper::Save();
 }
@@ -173,6 +174,7 @@ engine::Task<void> MyProfile::GetAllData(int login) {
     try {
       const auto reply = co_await BackendUtils::ExecuteScript<Ferrovane::Json::PlayerProfile>("getAllUserData");
       PlayerProfile::SetData(reply);
+      OnProfileLoaded();
       // A profile that could not be loaded before no longer blocks the game.
       if (auto* monitor = ConnectionStatus::Instance(); monitor && monitor->IsShown(CSSreen::DebugPopup)) {
         monitor->HideAll(false);

@@ -8,6 +8,7 @@
 #include "engine/ui/EventSystem.h"
 #include "game/foundation/EnumText.h"
 #include "game/scenes/PopupTemplates.h"
+#include "game/scenes/StoreScreens.h"
 #include "game/ui/kit/SpriteLibrary.h"
 #include "game/ui/kit/UIKit.h"
 #include "game/ui/menu/UIAlertItem.h"
@@ -90,10 +91,7 @@ void BuildScreens(engine::Transform& canvas) {
   area->set_offsetMin({0.f, kBottomBarHeight});
   auto* manager = area->gameObject().AddComponent<UIScreenManager>();
   // The first listed screen is the store: the top bar's money counters scroll its list.
-  UIScreen* store = AddScreen(*manager, *area, ScreenType::Store);
-  engine::ScrollRect* list = UIKit::ScrollList("List", store->transform());
-  UIKit::Stretch(list->rectTransform(), 40.f);
-  list->rectTransform().set_offsetMax({-40.f, -180.f});
+  BuildStoreScreen(*manager, *area);
   for (ScreenType type : {ScreenType::Equip, ScreenType::Maps, ScreenType::Skills}) AddScreen(*manager, *area, type);
   BuildSettings(*manager, *area);
   for (ScreenType type : {ScreenType::Fuse, ScreenType::StageRewards}) AddScreen(*manager, *area, type);
@@ -224,9 +222,9 @@ void BuildCurrencyAnimation(engine::Transform& canvas) {
 void BuildPopups(engine::Transform& canvas, UIPopupManagerMain& manager) {
   engine::RectTransform* layer = engine::RectTransform::Create("Popups", &canvas);
   UIKit::Stretch(*layer);
-  for (PopupType type : {PopupType::BuyEnergy, PopupType::TimeRewards, PopupType::InsufficientHC,
-                         PopupType::EquipItemDetails, PopupType::SkillUpgraded, PopupType::InsufficientSC,
-                         PopupType::CrateReward, PopupType::FusionReward, PopupType::ResumeProgress})
+  BuildStorePopups(manager, *layer);
+  for (PopupType type : {PopupType::TimeRewards, PopupType::EquipItemDetails, PopupType::SkillUpgraded,
+                         PopupType::FusionReward, PopupType::ResumeProgress})
     AddPopup(manager, *layer, type, EnumText::Name(type));
   manager.popupMini = BuildPopupMini(*layer);
 }

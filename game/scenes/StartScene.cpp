@@ -13,6 +13,7 @@
 #include "game/online/SplashLoader.h"
 #include "game/scenes/BlockingScreens.h"
 #include "game/scenes/GameScenes.h"
+#include "game/scenes/StoreScreens.h"
 #include "game/ui/kit/UIKit.h"
 #include "services/AppInfo.h"
 
@@ -37,6 +38,7 @@ void PlaceServices() {
   engine::GameObject::Create("MyProfile")->AddComponent<MyProfile>();
   engine::GameObject::Create("TitleData")->AddComponent<TitleData>();
   engine::GameObject::Create("Catalog")->AddComponent<Catalog>();
+  PlaceStoreServices();
 }
 
 void PlaceSplash() {
