@@ -169,8 +169,9 @@ std::vector<StorePurchase> LocalStore::Unfinished() {
   std::ifstream in(file, std::ios::binary);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   try {
+    const nlohmann::json stored = nlohmann::json::parse(text);
     std::vector<StorePurchase> all;
-    for (const nlohmann::json& entry : nlohmann::json::parse(text).get_ref<const nlohmann::json::array_t&>()) {
+    for (const nlohmann::json& entry : stored.get_ref<const nlohmann::json::array_t&>()) {
       all.push_back({entry.at("transactionId").get<std::string>(), entry.at("productId").get<std::string>(),
                      entry.at("receipt").get<std::string>()});
     }
