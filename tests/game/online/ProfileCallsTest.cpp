@@ -66,7 +66,19 @@ class ProfileCallsTest : public onlinetest::OnlineTest {
     ASSERT_TRUE(server_->Start());
   }
 
+  // "gameOver" credits the run but answers what the game cannot read while the test says so: a
+  // call that was applied without a usable reply.
+  void AddScripts(backend::server::ScriptRegistry& scripts) override {
+    auto original = *scripts.Find("gameOver");
+    scripts.Register("gameOver", [this, original](backend::server::ScriptContext& ctx) {
+      auto reply = original(ctx);
+      if (loseGameOverReply) reply.result = {{"virtualCurrency", "unreadable"}};
+      return reply;
+    });
+  }
+
   int port_ = 0;
+  std::atomic<bool> loseGameOverReply{false};
 };
 
 TEST_F(ProfileCallsTest, TheEnergyCountdownIsClampedAndWaitsForTheProfile) {
@@ -90,6 +102,24 @@ TEST_F(ProfileCallsTest, TheEnergyCountdownIsClampedAndWaitsForTheProfile) {
     MyProfile::set_backendTimestamp(c.now);
     EXPECT_EQ(MyProfile::energyTimer(), c.expected) << c.energyTime << " + " << c.rechargeDuration << " - " << c.now;
   }
+}
+
+TEST_F(ProfileCallsTest, TheClockFollowsTheServerThroughThePullAndTheDueEnergyRefresh) {
+  ReachMenu();
+  MyProfile::set_backendTimestamp(5);
+  Profile().OnApplicationPause(false);  // resumed: one pull at once
+  ASSERT_TRUE(RunUntil([] { return MyProfile::backendTimestamp() >= backendtest::kStartMs; }));
+
+  // An energy point due by the clock: "getEnergy" sets the clock again (the pull loop is ended).
+  Profile().pullInfoCancelToken->Cancel();
+  MyProfile::set_backendTimestamp(5);
+  PlayerProfile::energyData.energy = 1;
+  PlayerProfile::energyData.energyTime = 0;
+  PlayerProfile::energyData.rechargeDuration = 1;
+  ASSERT_TRUE(RunUntil([] { return MyProfile::backendTimestamp() >= backendtest::kStartMs; }, 100));
+  EXPECT_FALSE(Profile().updatingEnergy);
+  EXPECT_GE(PlayerProfile::energyData.energy, 1);
+  EXPECT_EQ(PlayerProfile::energyData.maxEnergy, 20);
 }
 
 TEST_F(ProfileCallsTest, TheRequestHashIsIteratedSha512OfTheValuesKeyTimeAndSalt) {
@@ -149,6 +179,25 @@ TEST_F(ProfileCallsTest, AGameOverLostWithTheBackendIsSentAgainAfterTheNextLogin
   ASSERT_TRUE(RunUntil([] { return PlayerProfile::loaded; }));
   Frames(5);
   EXPECT_EQ(PlayerProfile::sc, sc + 200);
+}
+
+TEST_F(ProfileCallsTest, AGameOverAppliedWithoutAReadableReplyIsFoundCreditedAndTheProfileReloaded) {
+  ReachMenu();
+  const int sc = PlayerProfile::sc;
+  PlayerProfile::energyData.energy = 5;
+  loseGameOverReply = true;
+  PlayRun(250);
+  ASSERT_TRUE(RunUntil([] { return !GameProgress::saving; }));
+  EXPECT_EQ(PlayerProfile::sc, sc);
+  ASSERT_TRUE(MyProfile::HasPendingGameOver());
+  loseGameOverReply = false;
+
+  const int loads = profileCalls;
+  Profile().Login(true);
+  // The resend is refused (the run is closed), so the profile is read again: two loads.
+  ASSERT_TRUE(RunUntil([loads, this] { return !MyProfile::HasPendingGameOver() && profileCalls >= loads + 2; }));
+  ASSERT_TRUE(RunUntil([] { return PlayerProfile::loaded; }));
+  EXPECT_EQ(PlayerProfile::sc, sc + 250);
 }
 
 TEST_F(ProfileCallsTest, AnHCPackBoughtInTheStoreIsValidatedCreditedAndDroppedOnce) {
