@@ -7,6 +7,7 @@
 #include "game/data/GameProgress.h"
 #include "game/foundation/utils/Utils.h"
 #include "game/online/Purchaser.h"
+#include "game/stage/StageManager.h"
 #include "game/ui/popups/UIPopupBuyEnergy.h"
 #include "game/ui/popups/UINetworkWait.h"
 #include "game/ui/popups/UIPopupManagerMain.h"
@@ -120,6 +121,31 @@ TEST_F(ProfileCallsTest, TheClockFollowsTheServerThroughThePullAndTheDueEnergyRe
   EXPECT_FALSE(Profile().updatingEnergy);
   EXPECT_GE(PlayerProfile::energyData.energy, 1);
   EXPECT_EQ(PlayerProfile::energyData.maxEnergy, 20);
+}
+
+TEST_F(ProfileCallsTest, GameOverReportsTheFirstXpEntryTheStageBeforeAndChapterZeroAndSurvivesAnEmptyTable) {
+  struct Case {
+    std::vector<int> xpTable;
+    int expectedXp;
+  };
+  StartGame();
+  for (const Case& c : {Case{{120, 240}, 120}, Case{{}, 0}}) {
+    TitleData::xpPerChapter = c.xpTable;
+    GameProgress::xp = 999;
+    GameProgress::stage = 7;
+    GameProgress::chapter = 3;
+    Profile().GameOverCall();
+    EXPECT_EQ(GameProgress::xp, c.expectedXp);
+    EXPECT_EQ(GameProgress::stage, 7);  // no run scene: the run's own count
+    EXPECT_EQ(GameProgress::chapter, 0);
+    ASSERT_TRUE(RunUntil([] { return !GameProgress::saving; }));  // no run was started: nothing to send
+    EXPECT_FALSE(MyProfile::HasPendingGameOver());
+  }
+  // In the run's scene: the stage before the one being played.
+  engine::GameObject::Create("Stages")->AddComponent<StageManager>()->currentStage = 5;
+  Profile().GameOverCall();
+  EXPECT_EQ(GameProgress::stage, 4);
+  ASSERT_TRUE(RunUntil([] { return !GameProgress::saving; }));
 }
 
 TEST_F(ProfileCallsTest, TheRequestHashIsIteratedSha512OfTheValuesKeyTimeAndSalt) {
@@ -251,6 +277,33 @@ TEST_F(ProfileCallsTest, APurchaseWhoseValidationIsCutOffCreditsExactlyOnceAfter
   Profile().UpdateCurrencys(kSmallPack);
   Frames(10);
   EXPECT_EQ(PlayerProfile::hc, hc + kSmallPackHC);
+}
+
+TEST_F(ProfileCallsTest, PriceLabelsAndTheStoredListOfPendingPurchases) {
+  StartGame();
+  Purchaser& purchaser = *Purchaser::Instance();
+  EXPECT_FALSE(purchaser.GetItemLocalizedPrice(kSmallPack));  // not initialised yet
+  ASSERT_TRUE(RunUntil([] { return Purchaser::Instance()->IsInitialized(); }));
+  EXPECT_EQ(purchaser.GetItemLocalizedPrice(kSmallPack), "USD 0.99");
+  EXPECT_FALSE(purchaser.GetItemLocalizedPrice("com.ferrovane.vantorra.unknown"));
+  purchaser.BuyProductID("com.ferrovane.vantorra.unknown");
+  EXPECT_FALSE(UINetworkWait::IsShown());
+
+  // Only a ".hc." product is an HC pack; a delivery without a receipt is kept and never validated.
+  EXPECT_EQ(purchaser.ProcessPurchase({"T1", "com.ferrovane.vantorra.bundle", ""}),
+            services::StoreListener::ProcessingResult::Complete);
+  Frames(5);
+  const auto pending = Purchaser::ReadPending().purchases;
+  ASSERT_EQ(pending.size(), 1u);
+  EXPECT_EQ(pending[0].itemType, "");
+  EXPECT_FALSE(pending[0].hasReceipt);
+
+  // A list that does not parse is kept aside, not overwritten.
+  engine::PlayerPrefs::SetString(Purchaser::kPendingKey, R"({"purchases": [{"receipt": 5}]})");
+  EXPECT_TRUE(Purchaser::ReadPending().purchases.empty());
+  EXPECT_EQ(engine::PlayerPrefs::GetString(std::string(Purchaser::kPendingKey) + ".corrupt"),
+            R"({"purchases": [{"receipt": 5}]})");
+  EXPECT_FALSE(engine::PlayerPrefs::HasKey(Purchaser::kPendingKey));
 }
 
 TEST_F(ProfileCallsTest, AReceiptThatDoesNotParseStaysPendingAndTheOverlayGoesOff) {

@@ -147,6 +147,25 @@ TEST_F(StoreScreenTest, EnergyIsRefilledForHC) {
   EXPECT_FALSE(UINetworkWait::IsShown());
 }
 
+TEST_F(StoreScreenTest, AnEnergyVideoPlaysInThePlayerWindowAndASkipGrantsNothing) {
+  AdsManager& ads = *AdsManager::Instance();
+  ASSERT_TRUE(RunUntil([&ads] { return ads.IsReady(); }, 200));
+  const int energy = PlayerProfile::energyData.energy;
+  auto* popup = Popups().ShowPopup<UIPopupBuyEnergy>(PopupType::BuyEnergy);
+  ASSERT_TRUE(popup->refillWithAdGO->activeSelf());
+  popup->OnClickVideo();
+  Frames(1);
+  ASSERT_TRUE(ads.player->activeSelf());
+  EXPECT_EQ(ads.countdown->text(), "15");
+  RunFor(2.f);
+  EXPECT_EQ(ads.countdown->text(), "13");
+  ads.OnClickSkip();
+  ASSERT_TRUE(RunUntil([] { return !Popups().IsShowing(PopupType::BuyEnergy); }, 20));
+  Frames(10);
+  EXPECT_FALSE(ads.player->activeSelf());
+  EXPECT_EQ(PlayerProfile::energyData.energy, energy);
+}
+
 TEST_F(StoreScreenTest, ACrateWithoutPricesCannotBeBoughtWithHC) {
   TitleData::cratesData.golden.price.clear();
   Crate("golden").UpdateInfo();
