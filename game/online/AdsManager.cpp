@@ -4,16 +4,10 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/SceneManager.h"
 
 void AdsManager::Awake() {
-  instance_ = this;
-  engine::DontDestroyOnLoad(gameObject());
+  if (!Wake()) return;
   services::RewardedVideos::Initialize(gameIdAndroid, testMode);
-}
-
-void AdsManager::OnDestroy() {
-  if (instance_.get() == this) instance_ = nullptr;
 }
 
 void AdsManager::Update() {

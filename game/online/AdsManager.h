@@ -3,19 +3,17 @@
 #include <functional>
 #include <string>
 
-#include "engine/core/Behaviour.h"
+#include "game/foundation/EssentialSingleton.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Text.h"
 #include "services/RewardedVideos.h"
 
 // The rewarded-video placement: initialises the ads service when it is created and shows an ad
 // with its outcome handed to the caller, who decides the reward. Its player window (the countdown
-// and the Skip button) is shown while an ad plays.
-class AdsManager : public engine::Behaviour {
+// and the Skip button) is shown while an ad plays. A persistent service of the start scene.
+class AdsManager : public EssentialSingleton<AdsManager> {
  public:
   using ShowResult = services::RewardedVideos::ShowResult;
-
-  static AdsManager* Instance() { return instance_.get(); }
 
   std::string gameIdAndroid = "vantorra-local";
   std::string gameIdiOS;
@@ -26,7 +24,6 @@ class AdsManager : public engine::Behaviour {
   engine::Ref<engine::Text> countdown;
 
   void Awake() override;
-  void OnDestroy() override;
   void Update() override;
 
   bool IsReady() const;
@@ -34,6 +31,6 @@ class AdsManager : public engine::Behaviour {
   void ShowRewardedAd(std::function<void(ShowResult)> callback);
   void OnClickSkip();
 
- private:
-  static inline engine::Ref<AdsManager> instance_;
+ protected:
+  void DestroyBehaviour() override {}
 };

@@ -6,6 +6,7 @@
 #include "engine/core/PlayerPrefs.h"
 #include "game/data/GameProgress.h"
 #include "game/foundation/utils/Utils.h"
+#include "game/online/AdsManager.h"
 #include "game/online/Purchaser.h"
 #include "game/stage/StageManager.h"
 #include "game/ui/popups/UIPopupBuyEnergy.h"
@@ -353,6 +354,9 @@ TEST_F(ProfileCallsTest, AProfileResetKeepsPendingPurchasesAndRestartsIntoTheSta
   EXPECT_EQ(Purchaser::ReadPending().purchases, std::vector<Purchaser::PendingPurchase>{paid});
   ASSERT_TRUE(RunUntil([] { return ActiveScene() == "menu" && Loaded(); }));
   EXPECT_EQ(PlayerProfile::sc, reachedSC - 300);
+  // The restarted start scene's adapters gave way to the running ones.
+  EXPECT_EQ(engine::FindObjectsOfType<Purchaser>().size(), 1u);
+  EXPECT_EQ(engine::FindObjectsOfType<AdsManager>().size(), 1u);
 }
 
 }  // namespace
