@@ -138,10 +138,10 @@ nlohmann::ordered_json AccountApi::LookupGameServices(const std::string& ticket,
 }
 
 nlohmann::ordered_json AccountApi::CombinedInfo(const std::string& ticket, const FieldReader& body) {
-  const nlohmann::ordered_json infoRequest = body.Object("info");
-  const FieldReader info(infoRequest, ErrorCode::InvalidRequest);
   return state_.db->Run([&](Transaction& tx) -> nlohmann::ordered_json {
     const std::string playerId = Authenticator::Require(tx, ticket, state_.Now());
+    const nlohmann::ordered_json infoRequest = body.Object("info");  // only a known caller's
+    const FieldReader info(infoRequest, ErrorCode::InvalidRequest);
     nlohmann::ordered_json reply = {{"info", Info(tx, playerId, info)}};
     tx.Commit();  // a profile made on first use stays
     return reply;

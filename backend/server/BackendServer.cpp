@@ -10,10 +10,12 @@
 #include "backend/ReceiptSigning.h"
 #include "backend/server/AccountScripts.h"
 #include "backend/server/Admin.h"
+#include "backend/server/ConnectionServer.h"
 #include "backend/server/CrateScripts.h"
 #include "backend/server/HttpRoutes.h"
 #include "backend/server/ItemScripts.h"
 #include "backend/server/ProfileScripts.h"
+#include "backend/server/RequestBody.h"
 #include "backend/server/RewardScripts.h"
 #include "backend/server/RunScripts.h"
 #include "backend/server/ServerState.h"
@@ -26,7 +28,6 @@ namespace backend::server {
 namespace {
 
 constexpr const char* kHost = "127.0.0.1";
-constexpr std::size_t kMaxBody = 1 << 20;
 
 }  // namespace
 
@@ -92,12 +93,8 @@ void BackendServer::Close() {
 bool BackendServer::Start() {
   if (running()) return true;
   if (!Open()) return false;
-  http_ = std::make_unique<httplib::Server>();
-  const std::size_t threads = static_cast<std::size_t>(std::max(1, state_->options.threads));
-  http_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-  http_->set_payload_max_length(kMaxBody);
-  http_->set_keep_alive_max_count(1000);
-  http_->set_keep_alive_timeout(2);
+  http_ = std::make_unique<ConnectionServer>(state_->options.connections, std::max(1, state_->options.threads));
+  http_->set_payload_max_length(RequestBody::kMaxBytes);
   http_->set_tcp_nodelay(true);
   // httplib's default also sets SO_REUSEPORT, which would let a second server share the port.
   http_->set_socket_options([](int sock) {
@@ -127,7 +124,7 @@ bool BackendServer::Start() {
 
 void BackendServer::Stop() {
   if (!running()) return;
-  http_->stop();
+  http_->StopServing();
   listener_.join();
   http_.reset();
   routes_.reset();

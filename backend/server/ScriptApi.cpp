@@ -9,12 +9,12 @@ namespace backend::server {
 
 nlohmann::ordered_json ScriptApi::Execute(const std::string& ticket, const FieldReader& body) {
   const std::string name = body.Id("function");
-  const nlohmann::ordered_json arguments = body.Object("arguments");
   const auto revision = body.OptionalLong("revision");
   const std::int64_t now = state_.Now();
 
   return state_.db->Run([&](Transaction& tx) -> nlohmann::ordered_json {
     const std::string playerId = Authenticator::Require(tx, ticket, now);
+    const nlohmann::ordered_json arguments = body.Object("arguments");  // only a known caller's
     const ScriptHandler* handler = state_.scripts.Find(name);
     if (!handler) throw ApiError(ErrorCode::ScriptRequestError, "there is no server script of that name");
     if (revision && *revision != state_.options.scriptRevision) {
