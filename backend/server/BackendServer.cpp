@@ -29,6 +29,27 @@ namespace {
 
 constexpr const char* kHost = "127.0.0.1";
 
+// The data folder 0700 and what is in it 0600, however they were left: the database (with its WAL
+// files, which SQLite makes with the database's mode) holds the accounts, the keys sign receipts.
+void MakePrivate(const std::filesystem::path& dataDir, std::string& error) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::create_directories(dataDir, ec);
+  fs::permissions(dataDir, fs::perms::owner_all, ec);
+  if (ec) {
+    error = "cannot make the data folder " + dataDir.string() + " private: " + ec.message();
+    return;
+  }
+  for (const fs::path& file : {dataDir / "backend.db", dataDir / "backend.db-wal", dataDir / "backend.db-shm",
+                               ReceiptSigning::KeyPath(dataDir), IdentityToken::KeyPath(dataDir)}) {
+    if (fs::exists(file, ec)) fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write, ec);
+    if (ec) {
+      error = "cannot make " + file.string() + " private: " + ec.message();
+      return;
+    }
+  }
+}
+
 }  // namespace
 
 BackendServer::BackendServer(ServerOptions options) : state_(std::make_unique<ServerState>()) {
@@ -70,10 +91,7 @@ void BackendServer::OpenParts(std::string& error) {
   ServerState& state = *state_;
   const auto& dataDir = state.options.dataDir;
   if (dataDir.empty()) error = "no data folder given";
-  std::error_code ec;
-  if (error.empty() && std::filesystem::create_directories(dataDir, ec)) {
-    std::filesystem::permissions(dataDir, std::filesystem::perms::owner_all, ec);  // keys and accounts inside
-  }
+  if (error.empty()) MakePrivate(dataDir, error);
   if (error.empty()) state.db = Database::Open(dataDir / "backend.db", error);
   if (error.empty()) {
     state.content = ServerContent::Load(state.options.contentDir, state.options.builtTitleDataDir,
@@ -85,6 +103,7 @@ void BackendServer::OpenParts(std::string& error) {
 
 void BackendServer::Close() {
   state_->db.reset();
+  state_->profiles.Forget();
   state_->content.reset();
   state_->receiptKey.reset();
   state_->identityKey.reset();

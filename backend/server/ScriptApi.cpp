@@ -21,7 +21,7 @@ nlohmann::ordered_json ScriptApi::Execute(const std::string& ticket, const Field
       throw ApiError(ErrorCode::ScriptRequestError, "there is no such script revision");
     }
     nlohmann::ordered_json reply = {{"function", name}, {"revision", state_.options.scriptRevision}};
-    ScriptContext context(tx, *state_.content, playerId, ticket, arguments, now);
+    ScriptContext context(tx, *state_.content, state_.profiles, playerId, ticket, arguments, now);
     try {
       ScriptReply result = (*handler)(context);
       if (result.commit) {

@@ -4,17 +4,21 @@
 
 namespace backend::server {
 
-ScriptContext::ScriptContext(Transaction& tx, const ServerContent& content, std::string playerId, std::string ticket,
-                             const nlohmann::ordered_json& arguments, std::int64_t nowMs)
+ScriptContext::ScriptContext(Transaction& tx, const ServerContent& content, ProfileStore& profiles, std::string playerId,
+                             std::string ticket, const nlohmann::ordered_json& arguments, std::int64_t nowMs)
     : tx_(tx),
       content_(content),
+      profiles_(profiles),
       playerId_(std::move(playerId)),
       ticket_(std::move(ticket)),
       args_(arguments, ErrorCode::ScriptRequestError),
       nowMs_(nowMs) {}
 
 const nlohmann::json& ScriptContext::Profile() {
-  if (!profile_) profile_ = ProfileStore::LoadOrCreate(tx_, playerId_, content_, nowMs_);
+  if (!profile_) {
+    loaded_ = profiles_.LoadOrCreate(tx_, playerId_, content_, nowMs_);
+    profile_ = *loaded_;
+  }
   return *profile_;
 }
 
@@ -25,7 +29,9 @@ nlohmann::json& ScriptContext::EditProfile() {
 }
 
 void ScriptContext::SaveEdits() {
-  if (edited_) ProfileStore::Save(tx_, playerId_, *profile_);
+  if (!edited_) return;
+  profiles_.Save(tx_, playerId_, std::move(*profile_), loaded_.get());
+  profile_.reset();
   edited_ = false;
 }
 

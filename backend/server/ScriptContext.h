@@ -8,6 +8,7 @@
 
 #include "backend/server/Database.h"
 #include "backend/server/FieldReader.h"
+#include "backend/server/ProfileStore.h"
 #include "backend/server/ServerContent.h"
 
 namespace backend::server {
@@ -27,11 +28,12 @@ struct ScriptReply {
 // transaction.
 class ScriptContext {
  public:
-  ScriptContext(Transaction& tx, const ServerContent& content, std::string playerId, std::string ticket,
-                const nlohmann::ordered_json& arguments, std::int64_t nowMs);
+  ScriptContext(Transaction& tx, const ServerContent& content, ProfileStore& profiles, std::string playerId,
+                std::string ticket, const nlohmann::ordered_json& arguments, std::int64_t nowMs);
 
   Transaction& tx() { return tx_; }
   const ServerContent& content() const { return content_; }
+  ProfileStore& profiles() { return profiles_; }
   const std::string& playerId() const { return playerId_; }
   // The caller's session ticket, for comparison with one in the arguments. Never log or store it.
   const std::string& ticket() const { return ticket_; }
@@ -48,10 +50,12 @@ class ScriptContext {
  private:
   Transaction& tx_;
   const ServerContent& content_;
+  ProfileStore& profiles_;
   std::string playerId_;
   std::string ticket_;
   FieldReader args_;
   std::int64_t nowMs_;
+  ProfileStore::Profile loaded_;  // as stored, to write only what changed
   std::optional<nlohmann::json> profile_;
   bool edited_ = false;
 };
