@@ -133,6 +133,7 @@ bool BackendServer::Start() {
     port_ = 0;
     return false;
   }
+  http_->WidenListenQueue();
   listener_ = std::thread([http = http_.get()] { http->listen_after_bind(); });
   // stop() before the accept loop runs would be lost; wait (briefly) until it does.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);

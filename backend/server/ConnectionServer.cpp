@@ -182,6 +182,8 @@ ConnectionServer::ConnectionServer(ConnectionLimits limits, int readyWorkers) : 
 
 ConnectionServer::~ConnectionServer() = default;
 
+void ConnectionServer::WidenListenQueue() { ::listen(svr_sock_, SOMAXCONN); }
+
 void ConnectionServer::StopServing() {
   stopping_ = true;
   stop();

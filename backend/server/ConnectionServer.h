@@ -19,6 +19,10 @@ class ConnectionServer : public httplib::Server {
   ConnectionServer(ConnectionLimits limits, int readyWorkers);
   ~ConnectionServer() override;
 
+  // After binding: lets connections that arrive at once wait to be accepted instead of having
+  // their first packet dropped (and resent a second later). httplib's own queue holds five.
+  void WidenListenQueue();
+
   // Ends every connection's waiting, then the accept loop; returns once the workers are done.
   void StopServing();
 

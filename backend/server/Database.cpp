@@ -93,10 +93,18 @@ std::unique_ptr<Database> Database::Open(const std::filesystem::path& file, std:
     db->Execute("PRAGMA synchronous=NORMAL");
     db->Execute("PRAGMA foreign_keys=ON");
     db->Migrate();
+    db->Execute("PRAGMA wal_autocheckpoint=0");  // the checkpointer's work, off the callers' path
   } catch (const SqlError& e) {
     error = "database " + file.string() + ": " + e.what();
     return nullptr;
   }
+  sqlite3* checkpoints = nullptr;
+  if (sqlite3_open_v2(file.c_str(), &checkpoints, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+    error = "cannot open the database " + file.string() + " for its checkpoints";
+    sqlite3_close(checkpoints);
+    return nullptr;
+  }
+  db->checkpointer_ = std::thread([db = db.get(), checkpoints] { db->Checkpoints(checkpoints); });
   return db;
 }
 
@@ -108,8 +116,28 @@ struct Database::Job {
 };
 
 Database::~Database() {
+  if (checkpointer_.joinable()) {
+    {
+      std::lock_guard lock(mutex_);
+      closing_ = true;
+    }
+    checkpointWake_.notify_all();
+    checkpointer_.join();
+  }
   for (auto& [sql, stmt] : statements_) sqlite3_finalize(stmt);
   sqlite3_close(db_);
+}
+
+void Database::Checkpoints(sqlite3* connection) {
+  std::unique_lock lock(mutex_);
+  while (!checkpointWake_.wait_for(lock, kCheckpointEvery, [this] { return closing_; })) {
+    lock.unlock();
+    // Copies committed pages into the database file beside the writers; the WAL starts over once
+    // all of it is copied.
+    sqlite3_wal_checkpoint_v2(connection, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    lock.lock();
+  }
+  sqlite3_close(connection);
 }
 
 void Database::Submit(std::function<void(Transaction&)> body) {

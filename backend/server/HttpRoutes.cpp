@@ -109,7 +109,8 @@ void HttpRoutes::Client(httplib::Server& http, const char* path, Call call) {
       }
       const nlohmann::ordered_json body = RequestBody::Parse(text);
       const FieldReader fields(body, ErrorCode::InvalidRequest);
-      nlohmann::ordered_json reply = {{"data", call(req.get_header_value(protocol::kTicketHeader), fields)}};
+      nlohmann::ordered_json reply = nlohmann::ordered_json::object();
+      reply["data"] = call(req.get_header_value(protocol::kTicketHeader), fields);  // moved, not copied
       if (state_.beforeReply) state_.beforeReply(path);
       res.status = 200;
       res.set_content(Dump(reply), protocol::kJson);

@@ -15,24 +15,21 @@ ScriptContext::ScriptContext(Transaction& tx, const ServerContent& content, Prof
       nowMs_(nowMs) {}
 
 const nlohmann::json& ScriptContext::Profile() {
-  if (!profile_) {
-    loaded_ = profiles_.LoadOrCreate(tx_, playerId_, content_, nowMs_);
-    profile_ = *loaded_;
-  }
-  return *profile_;
+  if (profile_) return *profile_;
+  if (!loaded_) loaded_ = profiles_.LoadOrCreate(tx_, playerId_, content_, nowMs_);
+  return *loaded_;
 }
 
 nlohmann::json& ScriptContext::EditProfile() {
-  Profile();
-  edited_ = true;
+  if (!profile_) profile_ = Profile();  // the first edit copies; the stored one stays as loaded
   return *profile_;
 }
 
 void ScriptContext::SaveEdits() {
-  if (!edited_) return;
+  if (!profile_) return;
   profiles_.Save(tx_, playerId_, std::move(*profile_), loaded_.get());
   profile_.reset();
-  edited_ = false;
+  saved_ = std::move(loaded_);  // a later read loads the saved one
 }
 
 }  // namespace backend::server

@@ -40,12 +40,17 @@ class ScriptContext {
   const FieldReader& args() const { return args_; }
   std::int64_t nowMs() const { return nowMs_; }
 
-  // The player's profile (made from the starting profile for an account that has none).
+  // The player's profile (made from the starting profile for an account that has none): as stored
+  // until the first EditProfile, the edited one from then on (a reference taken before an edit
+  // keeps showing the profile as stored).
   const nlohmann::json& Profile();
   // The same, to change: the profile is saved when the reply is committed.
   nlohmann::json& EditProfile();
   // Saves the profile when it was edited (the script channel calls it before committing).
   void SaveEdits();
+  // The profile as it was loaded, to be let go of after the database work (freeing a large one
+  // there would hold the connection).
+  ProfileStore::Profile ReleaseLoaded() { return std::move(saved_ ? saved_ : loaded_); }
 
  private:
   Transaction& tx_;
@@ -55,9 +60,9 @@ class ScriptContext {
   std::string ticket_;
   FieldReader args_;
   std::int64_t nowMs_;
-  ProfileStore::Profile loaded_;  // as stored, to write only what changed
-  std::optional<nlohmann::json> profile_;
-  bool edited_ = false;
+  ProfileStore::Profile loaded_;             // as stored, to write only what changed
+  std::optional<nlohmann::json> profile_;  // the edited one
+  ProfileStore::Profile saved_;            // as loaded, before the edits were saved
 };
 
 }  // namespace backend::server
