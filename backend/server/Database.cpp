@@ -113,6 +113,7 @@ struct Database::Job {
   std::function<void(Transaction&)> body;
   std::exception_ptr error;
   bool done = false;
+  std::condition_variable wake;  // done, or the connection is free for this job's caller to run the queue
 };
 
 Database::~Database() {
@@ -147,9 +148,10 @@ void Database::Submit(std::function<void(Transaction&)> body) {
   queue_.push_back(job);
   // Whoever finds the connection free runs everything queued, its own work included; the others
   // wait for their work to be done (or for their turn to run the next batch).
+  // Only the callers whose work is done are woken, and the first of the queue to run it next.
   while (!job->done) {
     if (running_) {
-      finished_.wait(lock);
+      job->wake.wait(lock);
       continue;
     }
     running_ = true;
@@ -158,9 +160,12 @@ void Database::Submit(std::function<void(Transaction&)> body) {
     lock.unlock();
     RunBatch(batch);
     lock.lock();
-    for (auto& done : batch) done->done = true;
+    for (auto& done : batch) {
+      done->done = true;
+      done->wake.notify_one();
+    }
     running_ = false;
-    finished_.notify_all();
+    if (!queue_.empty()) queue_.front()->wake.notify_one();
   }
   if (job->error) std::rethrow_exception(job->error);
 }

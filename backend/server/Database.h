@@ -125,7 +125,6 @@ class Database {
   int schemaVersion_ = 0;
 
   std::mutex mutex_;
-  std::condition_variable finished_;  // a batch is done
   std::vector<std::shared_ptr<Job>> queue_;
   bool running_ = false;  // a caller is running a batch
   bool closing_ = false;
