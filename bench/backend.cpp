@@ -29,7 +29,7 @@ namespace {
 
 constexpr int kClients = 8;
 constexpr int kCallsPerClient = 2500;
-constexpr int kSeededItems = 300;  // a grown profile: about 26 KB
+constexpr int kSeededItems = 260;  // a grown profile: about 26 KB
 
 using Clock = std::chrono::steady_clock;
 using Call = std::function<void(backend::HttpTransport&, const std::string& ticket, int client, int call)>;
