@@ -15,21 +15,24 @@ ScriptContext::ScriptContext(Transaction& tx, const ServerContent& content, Prof
       nowMs_(nowMs) {}
 
 const nlohmann::json& ScriptContext::Profile() {
-  if (profile_) return *profile_;
+  if (edit_) return edit_->profile;
   if (!loaded_) loaded_ = profiles_.LoadOrCreate(tx_, playerId_, content_, nowMs_);
   return *loaded_;
 }
 
 nlohmann::json& ScriptContext::EditProfile() {
-  if (!profile_) profile_ = Profile();  // the first edit copies; the stored one stays as loaded
-  return *profile_;
+  if (!edit_) {
+    Profile();
+    edit_ = profiles_.Take(playerId_, loaded_);
+  }
+  return edit_->profile;
 }
 
 void ScriptContext::SaveEdits() {
-  if (!profile_) return;
-  profiles_.Save(tx_, playerId_, std::move(*profile_), loaded_.get());
-  profile_.reset();
-  saved_ = std::move(loaded_);  // a later read loads the saved one
+  if (!edit_) return;
+  profiles_.Save(tx_, playerId_, std::move(edit_->profile), edit_->storedItems);
+  edit_.reset();
+  loaded_.reset();  // a later read loads the saved one
 }
 
 }  // namespace backend::server

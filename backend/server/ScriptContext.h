@@ -41,8 +41,8 @@ class ScriptContext {
   std::int64_t nowMs() const { return nowMs_; }
 
   // The player's profile (made from the starting profile for an account that has none): as stored
-  // until the first EditProfile, the edited one from then on (a reference taken before an edit
-  // keeps showing the profile as stored).
+  // until the first EditProfile, the edited one from then on. A reference taken before the first
+  // edit is not to be used after it (the stored profile may have become the edited one).
   const nlohmann::json& Profile();
   // The same, to change: the profile is saved when the reply is committed.
   nlohmann::json& EditProfile();
@@ -50,7 +50,7 @@ class ScriptContext {
   void SaveEdits();
   // The profile as it was loaded, to be let go of after the database work (freeing a large one
   // there would hold the connection).
-  ProfileStore::Profile ReleaseLoaded() { return std::move(saved_ ? saved_ : loaded_); }
+  ProfileStore::Profile ReleaseLoaded() { return std::move(loaded_); }
 
  private:
   Transaction& tx_;
@@ -60,9 +60,8 @@ class ScriptContext {
   std::string ticket_;
   FieldReader args_;
   std::int64_t nowMs_;
-  ProfileStore::Profile loaded_;             // as stored, to write only what changed
-  std::optional<nlohmann::json> profile_;  // the edited one
-  ProfileStore::Profile saved_;            // as loaded, before the edits were saved
+  ProfileStore::Profile loaded_;
+  std::optional<ProfileStore::Edit> edit_;
 };
 
 }  // namespace backend::server

@@ -30,10 +30,12 @@ class ProfileStoreTest : public ::testing::Test {
       return profile ? *profile : nlohmann::json();
     });
   }
+  // As a script saves: the stored profile taken to be changed, then saved.
   void Save(const nlohmann::json& profile, bool commit) {
     db_->Run([&](Transaction& tx) {
-      const auto before = store_.Load(tx, "p1");
-      store_.Save(tx, "p1", profile, before.get());
+      std::optional<std::string> storedItems;
+      if (auto before = store_.Load(tx, "p1")) storedItems = store_.Take("p1", before).storedItems;
+      store_.Save(tx, "p1", profile, storedItems);
       if (commit) tx.Commit();
     });
   }
@@ -66,6 +68,18 @@ TEST_F(ProfileStoreTest, AKeptProfileNeverOutlivesItsRollback) {
   ProfileStore fresh;  // nothing kept: read back from the database
   const auto stored = db_->Run([&](Transaction& tx) { return *fresh.Load(tx, "p1"); });
   EXPECT_EQ(stored, none);
+}
+
+TEST_F(ProfileStoreTest, AProfileHeldElsewhereIsCopiedNotTakenForAnEdit) {
+  Save({{"SC", 1}}, true);
+  db_->Run([&](Transaction& tx) {
+    const auto held = store_.Load(tx, "p1");
+    auto edit = store_.Take("p1", store_.Load(tx, "p1"));
+    edit.profile["SC"] = 2;
+    EXPECT_EQ(*held, nlohmann::json({{"SC", 1}}));
+    EXPECT_EQ(edit.storedItems, "");
+  });
+  EXPECT_EQ(Load(), nlohmann::json({{"SC", 1}}));  // nothing saved
 }
 
 // A database of the first schema, which kept each profile whole, reads the same after the upgrade.
