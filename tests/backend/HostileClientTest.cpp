@@ -151,7 +151,7 @@ TEST(RequestBodyTest, RefusesDepthAndSizeBeforeBuildingAnything) {
     std::string text;
   } refused[] = {
       {"too deep", R"({"a": )" + Nested(RequestBody::kMaxDepth) + "}"},
-      {"far too deep", R"({"a": )" + Nested(55'000) + "}"},
+      {"far too deep", R"({"a": )" + Nested(400'000) + "}"},
       {"too large", R"({"a": ")" + std::string(RequestBody::kMaxBytes, 'x') + "\"}"},
       {"not JSON", "{"},
       {"not an object", "[1]"},
@@ -169,7 +169,7 @@ TEST(RequestBodyTest, RefusesDepthAndSizeBeforeBuildingAnything) {
 
 TEST_F(HostileClientTest, DeeplyNestedBodiesAreRefusedOnEveryRoute) {
   const std::string ticket = LoginDevice(client(), "device-1").sessionTicket;
-  const std::string deep = Nested(55'000);
+  const std::string deep = Nested(400'000);
   const struct {
     const char* path;
     std::string body;
