@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <limits>
 #include <string>
 
@@ -66,6 +67,11 @@ class ProfileCallsTest : public onlinetest::OnlineTest {
     options.port = port_;
     server_ = std::make_unique<backend::server::BackendServer>(options);
     ASSERT_TRUE(server_->Start());
+  }
+
+  // The runs here end as soon as they start: no minimum time per stage.
+  void EditContent(const std::filesystem::path& content) override {
+    std::ofstream(content / "titledata" / "runLimits_1.json") << R"({"minStageTime": 0})";
   }
 
   // "gameOver" credits the run but answers what the game cannot read while the test says so: a
