@@ -251,7 +251,8 @@ void MyProfile::EnterGame(bool loadGame) {
 engine::Task<void> MyProfile::RunEnterGame(bool loadGame) {
   if (loadGame) Overlay(true);
   try {
-    // A kept run goes first: it belongs to the run before this one.
+    // A kept run goes first: the new run's start closes the one it belongs to.
+    if (HasPendingGameOver() && !resendingGameOver_) co_await SendPendingGameOver();
     while (resendingGameOver_) co_await engine::Delay(100);
     const auto reply = co_await BackendUtils::ExecuteScript<Ferrovane::Json::EnterGameResponse>("enterGame");
     PlayerProfile::energyData.Update(reply.energyData);

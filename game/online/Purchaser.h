@@ -43,8 +43,6 @@ class Purchaser : public EssentialSingleton<Purchaser>, public services::StoreLi
     std::string signature;
   };
 
-  static Purchaser* Instance() { return EssentialSingleton<Purchaser>::Instance(); }
-
   std::vector<std::string> consumables;
 
   void InitializePurchasing(const std::vector<std::string>& items);

@@ -188,30 +188,43 @@ TEST_F(ProfileCallsTest, FourEnergyOpensTheRefillAndFiveStartsARunThatGameOverCr
   EXPECT_FALSE(MyProfile::HasPendingGameOver());
 }
 
-TEST_F(ProfileCallsTest, AGameOverLostWithTheBackendIsSentAgainAfterTheNextLoginAndCreditedOnce) {
+TEST_F(ProfileCallsTest, AGameOverLostWithTheBackendIsSentAgainBeforeTheNextRunAndCreditedOnce) {
   ReachMenu();
-  const int sc = PlayerProfile::sc;
-  PlayerProfile::energyData.energy = 5;
-  PlayerProfile::gameSecurity.reset();
-  Profile().EnterGame(false);
-  ASSERT_TRUE(RunUntil([] { return PlayerProfile::gameSecurity.has_value(); }));
-  StopBackend();
-  GameProgress::SC = 200;
-  Profile().GameOverCall();
-  ASSERT_TRUE(RunUntil([] { return !GameProgress::saving; }));
-  EXPECT_EQ(PlayerProfile::sc, sc);
-  EXPECT_TRUE(MyProfile::HasPendingGameOver());
+  // The kept run goes out after the next login, or at the latest before the next run's start.
+  for (bool byLogin : {true, false}) {
+    SCOPED_TRACE(byLogin ? "after a login" : "before enterGame");
+    const int sc = PlayerProfile::sc;
+    PlayerProfile::energyData.energy = 5;
+    PlayerProfile::gameSecurity.reset();
+    Profile().EnterGame(false);
+    ASSERT_TRUE(RunUntil([] { return PlayerProfile::gameSecurity.has_value(); }));
+    StopBackend();
+    GameProgress::SC = 200;
+    Profile().GameOverCall();
+    ASSERT_TRUE(RunUntil([] { return !GameProgress::saving; }));
+    EXPECT_EQ(PlayerProfile::sc, sc);
+    EXPECT_TRUE(MyProfile::HasPendingGameOver());
 
-  StartBackend();
-  Profile().Login(true);
-  ASSERT_TRUE(RunUntil([] { return !MyProfile::HasPendingGameOver() && PlayerProfile::loaded; }));
-  Frames(5);
-  EXPECT_EQ(PlayerProfile::sc, sc + 200);
-  // A second login finds nothing more to send.
-  Profile().Login(true);
-  ASSERT_TRUE(RunUntil([] { return PlayerProfile::loaded; }));
-  Frames(5);
-  EXPECT_EQ(PlayerProfile::sc, sc + 200);
+    StartBackend();
+    if (byLogin) {
+      Profile().Login(true);
+    } else {
+      PlayerProfile::energyData.energy = 5;
+      PlayerProfile::gameSecurity.reset();
+      Profile().EnterGame(false);
+    }
+    ASSERT_TRUE(RunUntil([] { return !MyProfile::HasPendingGameOver() && PlayerProfile::loaded; }));
+    Frames(5);
+    EXPECT_EQ(PlayerProfile::sc, sc + 200);
+    if (!byLogin) {
+      ASSERT_TRUE(RunUntil([] { return PlayerProfile::gameSecurity.has_value(); }));  // the new run started
+    }
+    // A second login finds nothing more to send.
+    Profile().Login(true);
+    ASSERT_TRUE(RunUntil([] { return PlayerProfile::loaded; }));
+    Frames(5);
+    EXPECT_EQ(PlayerProfile::sc, sc + 200);
+  }
 }
 
 TEST_F(ProfileCallsTest, AGameOverAppliedWithoutAReadableReplyIsFoundCreditedAndTheProfileReloaded) {
