@@ -90,6 +90,12 @@ void Game::ShowMatchOver() {
   GameProgress::DeleteSavedGame();
 }
 
+const GameData& Game::Tuning() {
+  static const GameData defaults;
+  Game* game = Instance();
+  return game && game->data ? *game->data : defaults;
+}
+
 engine::Vector2 Game::GetInputDelta() { return {InputController::leftAxis.x, InputController::leftAxis.y}; }
 
 void Game::Update() {

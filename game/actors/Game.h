@@ -64,6 +64,8 @@ class Game : public engine::Behaviour {
   void ShowMatchOver();
 
   static engine::Vector2 GetInputDelta();
+  // The live session's run tuning values, or the defaults without a session.
+  static const GameData& Tuning();
 
   void Awake() override;
   void Start() override;

@@ -8,8 +8,8 @@ class Transform;
 }
 class EnemyData;
 
-// What the run session, the weapons and the bullets ask of the player's mech. The mech's
-// component implements it next to its engine base (Game::SetPlayer takes the component).
+// What the run session, the weapons, the bullets and the enemies ask of the player's mech. The
+// mech's component implements it next to its engine base (Game::SetPlayer takes the component).
 class IPlayer {
  public:
   virtual ~IPlayer() = default;
@@ -23,4 +23,9 @@ class IPlayer {
   virtual engine::Transform* cachedTarget() const = 0;
   // The right axis of the mech's model (the side offset of a front shot).
   virtual engine::Vector3 modelRight() const = 0;
+  // Hit points; the setter keeps them within [0, maximum].
+  virtual int hp() const = 0;
+  virtual void set_hp(int value) = 0;
+  // Plays the heal effect (every heal calls it).
+  virtual void ShowHealthVfx() = 0;
 };

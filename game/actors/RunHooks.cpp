@@ -10,6 +10,23 @@ void RunHooks::Reset() {
   tokensCollected = nullptr;
   bossLifebar = nullptr;
   playerLifebar = nullptr;
+  playerLifebarHp = nullptr;
+  lifebarAttach = nullptr;
+  lifebarHp = nullptr;
+  lifebarDetach = nullptr;
+  damageText = nullptr;
+  crosshairToggle = nullptr;
+  crosshairPlace = nullptr;
+  crosshairGun = nullptr;
+  stageClear = nullptr;
+  mainMenuActive = nullptr;
+  dropXPValue = nullptr;
+  dropXp = nullptr;
+  dropBlueprint = nullptr;
+  dropItem = nullptr;
+  dropHeart = nullptr;
+  nukeMarker = nullptr;
+  showRevive = nullptr;
   showReachedStage = nullptr;
   gameOverCall = nullptr;
 }

@@ -1,9 +1,13 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
+#include "engine/math/Color.h"
+#include "engine/math/Vector3.h"
 #include "game/data/AbilityStats.h"
 
+class Bullet;
 class IEnemy;
 class IPlayer;
 
@@ -28,7 +32,33 @@ struct RunHooks {
   static inline std::function<void(IEnemy*)> bossLifebar;
   static inline std::function<void(IPlayer*)> playerLifebar;
 
-  // The run popups' results popup ("ReachedStage").
+  // The mech's life bar takes its hit points.
+  static inline std::function<void(int)> playerLifebarHp;
+  // An enemy's life bar from the bar pool: attach (false: no bar given), its hit points, detach.
+  static inline std::function<bool(IEnemy*)> lifebarAttach;
+  static inline std::function<void(IEnemy*, int)> lifebarHp;
+  static inline std::function<void(IEnemy*)> lifebarDetach;
+  // A floating text of the damage-text pool at a world position.
+  static inline std::function<void(engine::Vector3, const std::string&, engine::Color)> damageText;
+  // The crosshair: shown or hidden, moved to a (bent) world position, back to the gun look.
+  static inline std::function<void(bool)> crosshairToggle;
+  static inline std::function<void(engine::Vector3)> crosshairPlace;
+  static inline std::function<void()> crosshairGun;
+  // The stage-clear banner; whether the menu's root is shown (the banner then stays hidden).
+  static inline std::function<void()> stageClear;
+  static inline std::function<bool()> mainMenuActive;
+
+  // The drop manager: the size of one XP drop, and the drops of a kill at a position with a delay.
+  static inline std::function<float()> dropXPValue;
+  static inline std::function<void(int, engine::Vector3, float)> dropXp;
+  static inline std::function<void(engine::Vector3, float)> dropBlueprint;
+  static inline std::function<void(engine::Vector3, float)> dropItem;
+  static inline std::function<void(engine::Vector3, float, bool)> dropHeart;
+  // The stage-marker pool: a ground marker at a nuke's target, bound to the falling bullet.
+  static inline std::function<void(engine::Vector3, Bullet*, float)> nukeMarker;
+
+  // The run popups: the revive popup and the results popup ("ReachedStage").
+  static inline std::function<void()> showRevive;
   static inline std::function<void()> showReachedStage;
   // The profile session's "gameOver" call.
   static inline std::function<void()> gameOverCall;

@@ -4,7 +4,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/core/Resources.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/SuperCharacterController.h"
+#include "engine/render/Animator.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
@@ -25,11 +29,15 @@
 #include "game/actors/CameraShakeApply.h"
 #include "game/actors/Game.h"
 #include "game/actors/InputController.h"
+#include "game/actors/Player.h"
+#include "game/actors/Weapon.h"
+#include "game/actors/enemies/EnemiesManager.h"
 #include "game/actors/VfxBulletCases.h"
 #include "game/actors/VfxPoolItem.h"
 #include "game/actors/VfxPools.h"
 #include "game/data/Const.h"
 #include "game/foundation/EnumText.h"
+#include "game/scenes/AnimatorControllerData.h"
 #include "game/scenes/RunLayout.h"
 
 namespace game {
@@ -152,7 +160,96 @@ engine::Image* JoystickImage(engine::RectTransform* rt, engine::Color color) {
   return image;
 }
 
+// A looping effect with a translucent shell, restarted by deactivating and activating it.
+GameObject* EffectShell(const char* name, float radius, engine::Color color) {
+  GameObject* go = GameObject::Create(name);
+  engine::Color shell = color;
+  shell.a = 0.35f;
+  Shape(go, engine::PrimitiveType::Sphere, radius, shell);
+  engine::ParticleSystem* ps = Burst(go, 8, 0.5f, color);
+  ps->main().playOnAwake = true;
+  ps->main().loop = true;
+  ps->emission().rateOverTime = 12.f;
+  return go;
+}
+
 }  // namespace
+
+void RegisterMechTemplates(const RunLayout& layout) {
+  const RunLayout::MechArt art = layout.mech;
+  engine::Resources::RegisterTemplate(kHealthVfx, [art] {
+    GameObject* go = GameObject::Create("VfxHealth");
+    Burst(go, 16, 0.8f, art.heal)->main().playOnAwake = true;
+    return go;
+  });
+  engine::Resources::RegisterTemplate(kShieldVfx, [art] {
+    GameObject* go = EffectShell("Shield", 1.3f, art.shield);
+    go->transform().set_localPosition({0.f, 1.f, 0.f});
+    return go;
+  });
+  engine::Resources::RegisterTemplate(kFreezeVfx, [art] { return EffectShell("Freeze", 0.8f, art.freeze); });
+}
+
+Player* BuildMech(const RunLayout& layout) {
+  const RunLayout::MechArt& art = layout.mech;
+  GameObject* go = Root("Player");
+  go->set_layer(Const::LAYER_PLAYER);
+  go->set_tag("Player");
+  auto* controller = go->AddComponent<engine::SuperCharacterController>();
+  controller->set_collisionMask(Const::MASK_OBSTACLE | Const::MASK_OBSTACLE_WATER | Const::MASK_FLOOR);
+  auto* capsule = go->AddComponent<engine::CapsuleCollider>();
+  capsule->set_center({0.f, 1.f, 0.f});
+  capsule->set_radius(0.5f);
+  capsule->set_height(2.f);
+  auto* trigger = go->AddComponent<engine::SphereCollider>();
+  trigger->set_center({0.f, 1.f, 0.f});
+  trigger->set_radius(0.6f);
+  trigger->set_isTrigger(true);
+  auto* animator = go->AddComponent<engine::Animator>();
+  if (const auto* data = engine::Resources::Load<AnimatorControllerData>("Animators/Mech"))
+    animator->set_runtimeAnimatorController(data->controller());
+  Player* mech = go->AddComponent<Player>();
+  mech->animator = animator;
+  mech->vfxHealthPrefab = engine::Resources::LoadTemplate(kHealthVfx);
+
+  GameObject* model = Child("Model", go);
+  Shape(model, engine::PrimitiveType::Capsule, 0.5f, art.body)->set_height(2.f);
+  model->transform().set_localPosition({0.f, 1.f, 0.f});
+  mech->AnimatedMesh = &model->transform();
+  GameObject* fist = Child("Fist", model);
+  fist->set_layer(Const::LAYER_HELPERS);
+  fist->transform().set_localPosition({0.f, -0.5f, 0.9f});
+  mech->meleeCollider = fist->AddComponent<engine::SphereCollider>();
+  mech->meleeCollider->set_radius(0.25f);
+  mech->meleeCollider->set_isTrigger(true);
+
+  GameObject* gun = Child("Weapon", model);
+  gun->transform().set_localPosition({0.35f, 0.2f, 0.45f});
+  Shape(gun, engine::PrimitiveType::Cube, 0.12f, art.gun);
+  Weapon* weapon = gun->AddComponent<Weapon>();
+  weapon->bulletType = BulletType::BulletPlayer;
+  weapon->shooter = mech;
+  GameObject* muzzle = Child("Muzzle", gun);
+  muzzle->transform().set_localPosition({0.f, 0.f, 0.4f});
+  weapon->muzzlePivot = &muzzle->transform();
+  GameObject* cases = Child("CasePoint", gun);
+  cases->transform().set_localPosition({0.1f, 0.1f, 0.f});
+  weapon->casesVfxTransform = &cases->transform();
+  mech->weapon = weapon;
+
+  GameObject* ring = Child("Ring", go);
+  Shape(ring, engine::PrimitiveType::Cylinder, 0.8f, art.ring)->set_height(0.02f);
+  ring->transform().set_localPosition({0.f, 0.02f, 0.f});
+  mech->playerBase = ring;
+  GameObject* pointer = Child("Pointer", go);
+  Shape(pointer, engine::PrimitiveType::Sphere, 0.12f, art.pointer);
+  pointer->transform().set_localPosition({0.f, 0.05f, 0.f});
+  mech->playerPointer = pointer;
+  go->SetActive(true);
+  return mech;
+}
+
+EnemiesManager* BuildEnemiesManager() { return GameObject::Create("EnemiesManager")->AddComponent<EnemiesManager>(); }
 
 Game* BuildRunSession() {
   GameObject* go = Root("Game");
@@ -247,7 +344,12 @@ void ConfigureRunPhysics() {
 void BuildGameScene(engine::Scene&) {
   const RunLayout& layout = RunLayout::Shipped();
   ConfigureRunPhysics();
-  BuildRunSession();
+  RegisterMechTemplates(layout);
+  Game* game = BuildRunSession();
+  game->shieldPrefab = engine::Resources::LoadTemplate(kShieldVfx);
+  game->freezePrefab = engine::Resources::LoadTemplate(kFreezeVfx);
+  game->SetPlayer(BuildMech(layout));
+  BuildEnemiesManager();
   BuildCameraRig(layout);
   BuildRunCanvas(layout);
   BuildBallistics(layout);

@@ -83,4 +83,12 @@ void RunLayout::FromJson(const nlohmann::json& json) {
   referenceResolution = Vec2(json, "referenceResolution", referenceResolution);
   if (json.contains("floor")) floorSize = Vec3(json.at("floor"), "size", floorSize);
   targetArrowColor = ColorOf(json, "targetArrowColor", targetArrowColor);
+  const nlohmann::json& art = json.contains("mech") ? json.at("mech") : none;
+  mech.body = ColorOf(art, "body", mech.body);
+  mech.gun = ColorOf(art, "gun", mech.gun);
+  mech.ring = ColorOf(art, "ring", mech.ring);
+  mech.pointer = ColorOf(art, "pointer", mech.pointer);
+  mech.heal = ColorOf(art, "heal", mech.heal);
+  mech.shield = ColorOf(art, "shield", mech.shield);
+  mech.freeze = ColorOf(art, "freeze", mech.freeze);
 }

@@ -24,6 +24,16 @@ class RunLayout : public engine::ScriptableObject {
     engine::Color color = engine::Color::white();
     int particles = 4;
   };
+  // The mech's stand-in shapes and its effects.
+  struct MechArt {
+    engine::Color body = engine::Color::white();
+    engine::Color gun = engine::Color::gray();
+    engine::Color ring = engine::Color::white();
+    engine::Color pointer = engine::Color::white();
+    engine::Color heal = engine::Color::green();
+    engine::Color shield = engine::Color::gray();
+    engine::Color freeze = engine::Color::cyan();
+  };
   struct Placement {
     engine::Vector3 position;
     engine::Vector3 euler;
@@ -48,6 +58,7 @@ class RunLayout : public engine::ScriptableObject {
   engine::Vector2 referenceResolution{1080.f, 1920.f};
   engine::Vector3 floorSize{400.f, 1.f, 4000.f};
   engine::Color targetArrowColor = engine::Color::white();
+  MechArt mech;
 
   // The shipped layout; the defaults above (and an error) when it does not load.
   static const RunLayout& Shipped();

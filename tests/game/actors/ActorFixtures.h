@@ -50,6 +50,11 @@ class FakeMech : public Shooter, public IPlayer {
   }
   engine::Transform* cachedTarget() const override { return target.get(); }
   engine::Vector3 modelRight() const override { return right; }
+  int hp() const override { return hitPoints; }
+  void set_hp(int value) override { hitPoints = value; }
+  void ShowHealthVfx() override { ++heals; }
+  int hitPoints = 600;
+  int heals = 0;
 
   int TotalTaken() const {
     int sum = 0;

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "engine/core/Debug.h"
 #include "engine/core/Resources.h"
@@ -19,6 +21,11 @@
 #include "game/actors/CameraManager.h"
 #include "game/actors/Game.h"
 #include "game/actors/InputController.h"
+#include "game/actors/Player.h"
+#include "game/actors/enemies/EnemiesManager.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/render/Animator.h"
+#include "game/scenes/AnimatorControllerData.h"
 #include "game/actors/VfxBulletCases.h"
 #include "game/actors/VfxPools.h"
 #include "game/data/Const.h"
@@ -122,6 +129,73 @@ TEST(RunLayoutTest, ABadLayoutIsRefusedWithItsReason) {
   EXPECT_TRUE(layout.bullets.empty());
   engine::Resources::SetRoot({});
   std::filesystem::remove_all(root);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameSceneBuilderTest, TheRunSceneHoldsTheWiredMechAndTheEnemiesManager) {
+  auto* mech = dynamic_cast<Player*>(Game::Instance()->player());
+  ASSERT_NE(mech, nullptr);
+  EXPECT_EQ(mech->gameObject().layer(), Const::LAYER_PLAYER);
+  ASSERT_NE(mech->controller, nullptr);
+  EXPECT_FALSE(mech->controller->fixedTimeStep());  // one controller update per frame
+  Step();
+  EXPECT_TRUE(mech->hasState());
+  EXPECT_EQ(mech->currentState<Player::PlayerStates>(), Player::PlayerStates::Idle);
+  EXPECT_NE(mech->GetComponent<engine::CapsuleCollider>(), nullptr);
+  ASSERT_NE(mech->weapon, nullptr);
+  EXPECT_TRUE(mech->weapon->isPlayer());
+  EXPECT_EQ(mech->weapon->shooter.get(), mech);
+  EXPECT_NE(mech->weapon->muzzlePivot, nullptr);
+  EXPECT_NE(mech->weapon->casesVfxTransform, nullptr);
+  EXPECT_TRUE(mech->playerBase->activeSelf());
+  EXPECT_NE(mech->playerPointer, nullptr);
+  ASSERT_NE(mech->animator, nullptr);
+  EXPECT_TRUE(mech->animator->isInitialized());
+  EXPECT_NE(mech->meleeCollider, nullptr);
+  EXPECT_EQ(mech->hp(), mech->maxHp());
+  EXPECT_NE(EnemiesManager::Instance(), nullptr);
+
+  mech->EquipShield(1.f);
+  ASSERT_NE(mech->shieldGO, nullptr);
+  EXPECT_TRUE(mech->shieldGO->activeInHierarchy());
+  mech->ShowHealthVfx();
+  ASSERT_NE(mech->vfxHealthGO, nullptr);
+  EXPECT_EQ(mech->vfxHealthGO->transform().parent(), &mech->transform());
+  Step(70);
+  EXPECT_FALSE(mech->shieldEnabled);
+}
+
+// Records the punch clip's events, as the mech's own methods receive them.
+class PunchEvents : public engine::Behaviour {
+ public:
+  std::vector<std::string> calls;
+  void Awake() override {
+    RegisterMethod("OnStartMelee", [this] { calls.push_back("start"); });
+    RegisterMethod("OnEndMelee", [this] { calls.push_back("end"); });
+  }
+};
+
+TEST_F(GameSceneBuilderTest, TheMechsPunchClipRaisesItsStartAndEndEvents) {
+  const auto* data = engine::Resources::Load<AnimatorControllerData>("Animators/Mech");
+  ASSERT_NE(data, nullptr);
+  engine::GameObject* go = engine::GameObject::Create("Model");
+  auto* animator = go->AddComponent<engine::Animator>();
+  animator->set_runtimeAnimatorController(data->controller());
+  auto* events = go->AddComponent<PunchEvents>();
+  animator->SetBool("punching", true);
+  Step(1, 0.1f);
+  EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Punch"));
+  Step(3, 0.1f);
+  EXPECT_EQ(events->calls, std::vector<std::string>{"start"});
+  Step(3, 0.1f);
+  EXPECT_EQ(events->calls, (std::vector<std::string>{"start", "end"}));
+  animator->SetBool("punching", false);
+  animator->SetTrigger("death");
+  Step(1, 0.1f);
+  EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Death"));
 }
 
 }  // namespace
