@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -32,6 +35,23 @@
 
 namespace actors_test {
 
+// The engine log's lines while it lives.
+class LogCapture {
+ public:
+  LogCapture() {
+    engine::Debug::SetSink([this](const engine::LogEntry& entry) { lines.push_back(entry.message); });
+  }
+  ~LogCapture() { engine::Debug::SetSink(nullptr); }
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+
+  bool Has(std::string_view part) const {
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != l.npos; });
+  }
+
+  std::vector<std::string> lines;
+};
+
 // A mech that records what it takes.
 class FakeMech : public Shooter, public IPlayer {
  public:
@@ -50,6 +70,19 @@ class FakeMech : public Shooter, public IPlayer {
   }
   engine::Transform* cachedTarget() const override { return target.get(); }
   engine::Vector3 modelRight() const override { return right; }
+
+  // Hit points on a base of 600, the maximum raised by the run's hpMax as the mech's is.
+  int health = 600;
+  int baseHp = 600;
+  int healFx = 0;
+  int hp() const override { return health; }
+  void set_hp(int value) override { health = std::min(value, maxHp()); }
+  int maxHp() const override {
+    const AbilityStats* stats = RunHooks::Stats();
+    return static_cast<int>(static_cast<float>(baseHp) * (1.f + (stats ? stats->hpMax : 0.f)));
+  }
+  int baseMaxHp() const override { return baseHp; }
+  void PlayHealFx() override { ++healFx; }
 
   int TotalTaken() const {
     int sum = 0;
