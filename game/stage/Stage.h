@@ -20,6 +20,10 @@ class Stage {
   bool hasCrate = false;    // a crate is still unbroken
 
   bool Holds(const PoolItem* item) const;
+  // Activates, or deactivates, every hazard among the pooled items (the stage becomes the one
+  // being played, or the player has left it).
+  void ActivateHazards();
+  void DeactivateHazards();
   // Hides and forgets the stage's ability pickups, refreshes the exits and ends the heal-room view.
   void HideAllPickups();
 };

@@ -16,9 +16,12 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/actors/BallisticManager.h"
 #include "game/actors/Bullet.h"
 #include "game/actors/BulletNuke.h"
+#include "game/actors/Drop.h"
+#include "game/actors/DropManager.h"
 #include "game/actors/Game.h"
 #include "game/actors/VfxPoolItem.h"
 #include "game/actors/VfxPools.h"
@@ -29,6 +32,7 @@
 #include "game/actors/InputController.h"
 #include "game/actors/RunHooks.h"
 #include "game/actors/Shooter.h"
+#include "game/data/Const.h"
 #include "game/data/EnemyData.h"
 #include "game/data/ObstacleData.h"
 #include "game/foundation/TimeScale.h"
@@ -172,6 +176,34 @@ struct Arena {
     return shown;
   }
 };
+
+// A pooled drop as the drop templates make it: a trigger sphere on the drops' layer with an icon.
+inline engine::GameObject* BuildTestDrop(engine::Transform* parent) {
+  engine::GameObject* go = engine::GameObject::Create("Drop", parent);
+  go->set_layer(Const::LAYER_XP_DROP);
+  auto* trigger = go->AddComponent<engine::SphereCollider>();
+  trigger->set_radius(0.3f);
+  trigger->set_isTrigger(true);
+  go->AddComponent<Drop>()->spriteRenderer = go->AddComponent<engine::SpriteRenderer>();
+  return go;
+}
+
+// A drop manager whose four pools hold `perPool` drops each; `growFrom` (a template path) lets
+// them grow.
+inline DropManager* MakeDropManager(int perPool, engine::Template* growFrom = nullptr) {
+  engine::GameObject* root = engine::GameObject::Create("Drops");
+  root->SetActive(false);
+  auto* manager = root->AddComponent<DropManager>();
+  for (auto* pool : {&manager->poolXP, &manager->poolBlueprints, &manager->poolItems, &manager->poolHearts}) {
+    engine::GameObject* poolGo = engine::GameObject::Create("Pool", &root->transform());
+    auto* dropsPool = poolGo->AddComponent<DropsPool>();
+    dropsPool->itemTemplate = growFrom;
+    for (int i = 0; i < perPool; ++i) BuildTestDrop(&poolGo->transform());
+    *pool = dropsPool;
+  }
+  root->SetActive(true);
+  return manager;
+}
 
 // A fresh engine, time scale and hook set for each test.
 class RunTest : public testing::Test {

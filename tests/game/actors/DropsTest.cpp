@@ -26,22 +26,12 @@ using engine::Vector3;
 
 constexpr const char* kDropTemplate = "_Test_Drop";
 
-engine::GameObject* BuildDrop(engine::Transform* parent) {
-  engine::GameObject* go = engine::GameObject::Create("Drop", parent);
-  go->set_layer(Const::LAYER_XP_DROP);
-  auto* trigger = go->AddComponent<engine::SphereCollider>();
-  trigger->set_radius(0.3f);
-  trigger->set_isTrigger(true);
-  go->AddComponent<Drop>()->spriteRenderer = go->AddComponent<engine::SpriteRenderer>();
-  return go;
-}
-
 class DropsTest : public actors_test::RunTest {
  protected:
   void SetUp() override {
     RunTest::SetUp();
     ResetProfile();
-    engine::Resources::RegisterTemplate(kDropTemplate, [] { return BuildDrop(nullptr); });
+    engine::Resources::RegisterTemplate(kDropTemplate, [] { return actors_test::BuildTestDrop(nullptr); });
     mech = Make<FakeMech>("Mech", {0.f, 0.f, 8.f});
     mech->gameObject().set_layer(Const::LAYER_PLAYER);
     mech->gameObject().AddComponent<engine::BoxCollider>()->set_size({1.f, 4.f, 1.f});
@@ -62,17 +52,7 @@ class DropsTest : public actors_test::RunTest {
 
   // A manager whose pools hold `perPool` drops each; growing pools carry the drop template.
   DropManager* MakeManager(int perPool, bool canGrow = true) {
-    engine::GameObject* root = engine::GameObject::Create("Drops");
-    root->SetActive(false);
-    manager = root->AddComponent<DropManager>();
-    for (auto* pool : {&manager->poolXP, &manager->poolBlueprints, &manager->poolItems, &manager->poolHearts}) {
-      engine::GameObject* poolGo = engine::GameObject::Create("Pool", &root->transform());
-      auto* dropsPool = poolGo->AddComponent<DropsPool>();
-      if (canGrow) dropsPool->itemTemplate = engine::Resources::LoadTemplate(kDropTemplate);
-      for (int i = 0; i < perPool; ++i) BuildDrop(&poolGo->transform());
-      *pool = dropsPool;
-    }
-    root->SetActive(true);
+    manager = actors_test::MakeDropManager(perPool, canGrow ? engine::Resources::LoadTemplate(kDropTemplate) : nullptr);
     return manager;
   }
 
