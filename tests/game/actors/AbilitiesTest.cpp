@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Debug.h"
 #include "engine/core/Random.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
@@ -21,7 +22,6 @@
 namespace {
 
 using actors_test::FakeMech;
-using actors_test::LogCapture;
 
 std::shared_ptr<AbilityData> Ability(const std::string& name, AbilityStats stats = {}, float weight = 100.f) {
   auto ability = std::make_shared<AbilityData>();
@@ -194,14 +194,14 @@ TEST_F(AbilitiesTest, HealRoomDrawsFallBackToTheHealAndAColourWithoutAbilityDraw
 
   shown->showInHealStage = false;
   {
-    LogCapture log;
+    engine::LogCapture log;
     EXPECT_EQ(manager->GetRandomAbilityHealStage(), heal);
-    EXPECT_TRUE(log.Has("no ability of positive weight is shown in heal stages"));
+    EXPECT_TRUE(log.Contains("no ability of positive weight is shown in heal stages"));
   }
   AbilitiesManager* withoutHeal = MakeManager({shown});
-  LogCapture log;
+  engine::LogCapture log;
   EXPECT_EQ(withoutHeal->GetAbility({9, 9, 9, 255}), nullptr);
-  EXPECT_TRUE(log.Has("no heal ability"));
+  EXPECT_TRUE(log.Contains("no heal ability"));
 }
 
 TEST_F(AbilitiesTest, APickupGrantsItsAbilityOnceAndTheRoomsPickupsVanish) {

@@ -5,11 +5,9 @@
 #include <algorithm>
 #include <map>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
-#include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -38,23 +36,6 @@
 #include "game/foundation/TimeScale.h"
 
 namespace actors_test {
-
-// The engine log's lines while it lives.
-class LogCapture {
- public:
-  LogCapture() {
-    engine::Debug::SetSink([this](const engine::LogEntry& entry) { lines.push_back(entry.message); });
-  }
-  ~LogCapture() { engine::Debug::SetSink(nullptr); }
-  LogCapture(const LogCapture&) = delete;
-  LogCapture& operator=(const LogCapture&) = delete;
-
-  bool Has(std::string_view part) const {
-    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != l.npos; });
-  }
-
-  std::vector<std::string> lines;
-};
 
 // A mech that records what it takes.
 class FakeMech : public Shooter, public IPlayer {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Debug.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
@@ -21,7 +22,6 @@
 namespace {
 
 using actors_test::FakeMech;
-using actors_test::LogCapture;
 using engine::Vector3;
 
 constexpr const char* kDropTemplate = "_Test_Drop";
@@ -157,16 +157,16 @@ TEST_F(DropsTest, BlueprintsNeedAnOwnedItemOrNoProfileAndItemsNeedACatalogId) {
   RunFor(0.5f);
   EXPECT_EQ(Out(manager->poolBlueprints.get()), 1);
 
-  LogCapture log;
+  engine::LogCapture log;
   manager->OnSpawnWeapon({}, 0.f);  // offline: no catalog
   RunFor(0.5f);
   EXPECT_EQ(Out(manager->poolItems.get()), 0);
-  EXPECT_TRUE(log.Has("no catalog item to drop"));
+  EXPECT_TRUE(log.Contains("no catalog item to drop"));
 
   auto* item = static_cast<Drop*>(manager->poolItems->OnShowPoolItem({}, {}));
   item->itemId = "weapon_without_icons";
   item->UpdateIcon();
-  EXPECT_TRUE(log.Has("has no icon; a stand-in shows"));
+  EXPECT_TRUE(log.Contains("has no icon; a stand-in shows"));
   EXPECT_NE(item->spriteRenderer->sprite(), nullptr);
 }
 
@@ -182,11 +182,11 @@ TEST_F(DropsTest, PoolsNeverTakeBackADropThatIsStillOut) {
   EXPECT_EQ(distinct.size(), 5u);
 
   MakeManager(3, false);  // a pool that cannot grow refuses, keeping the drops that are out
-  LogCapture log;
+  engine::LogCapture log;
   manager->OnStartSpawnXP(50.f, {}, 0.f);
   RunFor(1.f);
   EXPECT_EQ(manager->alive.size(), 3u);
-  EXPECT_TRUE(log.Has("all 3 drops are out"));
+  EXPECT_TRUE(log.Contains("all 3 drops are out"));
 }
 
 TEST_F(DropsTest, DisableAllDropsStopsPendingBurstsAndRefreshesNoExit) {
@@ -206,10 +206,10 @@ TEST_F(DropsTest, DisableAllDropsStopsPendingBurstsAndRefreshesNoExit) {
 
 TEST_F(DropsTest, AnUnknownTypeSpawnsNothing) {
   MakeManager(2);
-  LogCapture log;
+  engine::LogCapture log;
   manager->StartBurst(static_cast<DropType>(7), 2, {}, 0.f);
   RunFor(0.5f);
-  EXPECT_TRUE(log.Has("cannot spawn drop"));
+  EXPECT_TRUE(log.Contains("cannot spawn drop"));
   EXPECT_TRUE(manager->alive.empty());
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Debug.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
@@ -31,7 +32,6 @@
 namespace {
 
 using actors_test::FakeMech;
-using actors_test::LogCapture;
 using engine::GameObject;
 using engine::Vector3;
 
@@ -403,7 +403,7 @@ TEST_F(HazardsTest, ASuperMineSpreadsItsBlastsEvenlyAndSurvivesBadArming) {
     auto* mine = go->AddComponent<SuperMine>();
     for (int i = 0; i < 8; ++i) mine->indicators.push_back(GameObject::Create("Indicator", &go->transform()));
     auto* owner = Make<actors_test::FakeEnemy>("Bomber");
-    LogCapture log;
+    engine::LogCapture log;
     mine->Setup(owner, c.fuse, c.blasts);
     EXPECT_FALSE(std::isnan(mine->angleDelta));
     int indicatorsShown = 0;
@@ -414,7 +414,7 @@ TEST_F(HazardsTest, ASuperMineSpreadsItsBlastsEvenlyAndSurvivesBadArming) {
     const auto shots = arena->Flying(BulletType::Fireblast);
     ASSERT_EQ(shots.size(), c.shots);
     if (c.blasts <= 0) {
-      EXPECT_TRUE(log.Has("fires none"));
+      EXPECT_TRUE(log.Contains("fires none"));
     }
     if (shots.empty()) continue;
     std::vector<float> angles;
@@ -471,12 +471,12 @@ TEST_F(HazardLoadTest, BadHazardDataIsRefusedAtLoadAndTheRestServesItsColours) {
   stuck->attackFrecuency = 0.f;
   auto plain = Data("NoHazard", {1, 1, 1, 255}, kPlain);
   auto saw = Data("Saw", StageLegend::saw, kSaw);
-  LogCapture log;
+  engine::LogCapture log;
   DynamicObstacleManager* manager = Load({first, twin, legend, stuck, plain, saw});
-  EXPECT_TRUE(log.Has("\"SpikesB\" takes the colour 96,96,96,255 of an earlier hazard"));
-  EXPECT_TRUE(log.Has("\"OnTheWall\" takes the stage legend's colour"));
-  EXPECT_TRUE(log.Has("\"StuckCannon\" has a period of 0"));
-  EXPECT_TRUE(log.Has("holds no hazard"));
+  EXPECT_TRUE(log.Contains("\"SpikesB\" takes the colour 96,96,96,255 of an earlier hazard"));
+  EXPECT_TRUE(log.Contains("\"OnTheWall\" takes the stage legend's colour"));
+  EXPECT_TRUE(log.Contains("\"StuckCannon\" has a period of 0"));
+  EXPECT_TRUE(log.Contains("holds no hazard"));
   EXPECT_EQ(manager->pools.size(), 2u);
 
   bool wall = true;
