@@ -57,6 +57,11 @@ class Mech : public Shooter, public IPlayer {
   }
   engine::Transform* cachedTarget() const override { return target.get(); }
   engine::Vector3 modelRight() const override { return Vector3::right(); }
+  int hp() const override { return 600; }
+  void set_hp(int) override {}
+  int maxHp() const override { return 600; }
+  int baseMaxHp() const override { return 600; }
+  void PlayHealFx() override {}
   // Enemy bullets that reach the mech end there, as on the real mech.
   void OnTriggerEnter(engine::Collider& other) override {
     if (auto* bullet = other.GetComponent<Bullet>()) {

@@ -30,7 +30,9 @@
 #include "game/actors/VfxPools.h"
 #include "game/data/Const.h"
 #include "game/foundation/EnumText.h"
+#include "game/scenes/HazardTemplates.h"
 #include "game/scenes/RunLayout.h"
+#include "game/scenes/StagePoolsLayout.h"
 
 namespace game {
 
@@ -253,6 +255,8 @@ void BuildGameScene(engine::Scene&) {
   BuildBallistics(layout);
   BuildEffects(layout);
   BuildEnvironment(layout);
+  RegisterHazardTemplates(StagePoolsLayout::Shipped());
+  BuildStagePools(StagePoolsLayout::Shipped());
 }
 
 }  // namespace game

@@ -11,7 +11,9 @@
 
 void Mine::OnEnable() {
   hasExploded = false;
-  if (audioSrc) audioSrc->set_volume(0.f);
+  if (!audioSrc) return;
+  audioSrc->set_volume(0.f);
+  if (!audioSrc->isPlaying()) audioSrc->Play();
 }
 
 void Mine::Update() {

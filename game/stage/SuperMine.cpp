@@ -12,7 +12,10 @@
 #include "game/actors/Shooter.h"
 #include "game/actors/VfxPools.h"
 
-void SuperMine::OnEnable() { time = 10.f; }
+void SuperMine::OnEnable() {
+  time = 10.f;
+  if (audioSrc && !audioSrc->isPlaying()) audioSrc->Play();
+}
 
 void SuperMine::Setup(Shooter* owner, float fuseSeconds, int blasts) {
   shooter = owner;
