@@ -22,10 +22,12 @@
 #include "game/stage/HazardTrigger.h"
 #include "game/stage/LaserObstacle.h"
 #include "game/stage/Mine.h"
+#include "game/stage/ObstacleManager.h"
 #include "game/stage/Saw.h"
 #include "game/stage/Spikes.h"
 #include "game/stage/StageLegend.h"
 #include "game/stage/StageManager.h"
+#include "game/stage/StageMarker.h"
 #include "game/stage/SuperMine.h"
 #include "tests/game/actors/ActorFixtures.h"
 
@@ -427,6 +429,39 @@ TEST_F(HazardsTest, ASuperMineSpreadsItsBlastsEvenlyAndSurvivesBadArming) {
     EXPECT_TRUE(std::abs(angles[0]) < 0.05f || std::abs(angles[0] - delta / 2.f) < 0.05f) << angles[0];
     for (std::size_t i = 1; i < angles.size(); ++i) EXPECT_NEAR(angles[i] - angles[i - 1], delta, 0.05f);
   }
+}
+
+TEST_F(HazardsTest, StaticPoolsAreFoundByTypeAndAGroundRingGoesWithItsItem) {
+  GameObject* root = GameObject::Create("Statics");
+  root->SetActive(false);
+  std::vector<ObstaclesPool*> made;
+  for (ObstacleType type : {ObstacleType::Obstacle, ObstacleType::Obstacle_water, ObstacleType::Obstacle}) {
+    GameObject* go = GameObject::Create("Pool", &root->transform());
+    GameObject::Create("Block", &go->transform())->AddComponent<PoolItem>();
+    auto* pool = go->AddComponent<ObstaclesPool>();
+    pool->obstacleType = type;
+    made.push_back(pool);
+  }
+  made[1]->gameObject().SetActive(false);  // inactive pools count too
+  auto* statics = root->AddComponent<ObstacleManager>();
+  root->SetActive(true);
+  EXPECT_EQ(statics->pools.at(ObstacleType::Obstacle), made[2]) << "a later pool of a type replaces an earlier one";
+  EXPECT_EQ(statics->pools.at(ObstacleType::Obstacle_water), made[1]);
+  PoolItem* block = statics->OnShowPoolItem(ObstacleType::Obstacle, {3.f, 0.f, 4.f}, {});
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(block->transform().position(), Vector3(3.f, 0.f, 4.f));
+  engine::LogCapture log;
+  EXPECT_EQ(statics->OnShowPoolItem(ObstacleType::SuperMine, {}, {}), nullptr);
+  EXPECT_TRUE(log.Contains("no pool of SuperMine"));
+
+  auto* ring = Make<StageMarker>("Ring");
+  ring->SetupItem(block, 1.5f);
+  EXPECT_EQ(ring->transform().localScale(), Vector3(3.f, 3.f, 3.f));
+  Step();
+  EXPECT_TRUE(ring->active());
+  statics->HideAll();
+  Step();
+  EXPECT_FALSE(ring->active());
 }
 
 class HazardLoadTest : public HazardsTest {
