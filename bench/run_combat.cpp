@@ -68,6 +68,8 @@ class Mech : public Shooter, public IPlayer {
   engine::Vector3 modelRight() const override { return Vector3::right(); }
   int hp() const override { return 600; }
   void set_hp(int) override {}
+  int maxHp() const override { return 600; }
+  int baseMaxHp() const override { return 600; }
   void ShowHealthVfx() override {}
   // Enemy bullets that reach the mech end there, as on the real mech.
   void OnTriggerEnter(engine::Collider& other) override {

@@ -23,9 +23,12 @@ class IPlayer {
   virtual engine::Transform* cachedTarget() const = 0;
   // The right axis of the mech's model (the side offset of a front shot).
   virtual engine::Vector3 modelRight() const = 0;
-  // Hit points; the setter keeps them within [0, maximum].
+  // Hit points; the setter keeps them within [0, maxHp()].
   virtual int hp() const = 0;
   virtual void set_hp(int value) = 0;
+  // The maximum with the abilities' hpMax bonus, and the base before it.
+  virtual int maxHp() const = 0;
+  virtual int baseMaxHp() const = 0;
   // Plays the heal effect (every heal calls it).
   virtual void ShowHealthVfx() = 0;
 };

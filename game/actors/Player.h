@@ -76,8 +76,9 @@ class Player : public engine::SuperStateMachine<Shooter>, public IPlayer {
   void set_hp(int value) override;
   void ShowHealthVfx() override;
 
-  // The profile's maximum widened by the hit-point ability, truncated.
-  int maxHp() const;
+  // The profile's maximum widened by the hit-point ability, truncated; the base before it.
+  int maxHp() const override;
+  int baseMaxHp() const override { return _maxHp; }
   void set_maxHp(int value) { _maxHp = value; }
   bool punching() const { return _punching; }
   void set_punching(bool value);

@@ -4,6 +4,9 @@ void RunHooks::Reset() {
   abilityStats = nullptr;
   bouncePenalty = nullptr;
   piercePenalty = nullptr;
+  abilityFeedback = nullptr;
+  enemiesAlive = nullptr;
+  stageExitRefresh = nullptr;
   xpBarUpdate = nullptr;
   xpBarRestore = nullptr;
   xpBarToggle = nullptr;

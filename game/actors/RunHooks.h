@@ -7,6 +7,7 @@
 #include "engine/math/Vector3.h"
 #include "game/data/AbilityStats.h"
 
+class AbilityData;
 class Bullet;
 class IEnemy;
 class IPlayer;
@@ -21,6 +22,13 @@ struct RunHooks {
   // The damage factors' additions of the bouncy-wall and piercing abilities.
   static inline std::function<float()> bouncePenalty;
   static inline std::function<float()> piercePenalty;
+
+  // The heads-up display's announcement of a newly taken ability.
+  static inline std::function<void(const AbilityData&)> abilityFeedback;
+  // How many enemies of the stage are alive (the enemies manager); empty while none exists.
+  static inline std::function<int()> enemiesAlive;
+  // The stage flow's re-evaluation of every exit gate of the window.
+  static inline std::function<void()> stageExitRefresh;
 
   // The XP bar: redraw after a change of the run's xp, restore from a resumed run, show or hide.
   static inline std::function<void()> xpBarUpdate;
@@ -67,6 +75,10 @@ struct RunHooks {
   static const AbilityStats* Stats() { return abilityStats ? abilityStats() : nullptr; }
   static float BouncePenalty() { return bouncePenalty ? bouncePenalty() : 0.f; }
   static float PiercePenalty() { return piercePenalty ? piercePenalty() : 0.f; }
+  static int EnemiesAlive() { return enemiesAlive ? enemiesAlive() : 0; }
+  static void StageExitRefresh() {
+    if (stageExitRefresh) stageExitRefresh();
+  }
 
   // Clears every hook (tests).
   static void Reset();

@@ -38,7 +38,9 @@
 #include "game/data/Const.h"
 #include "game/foundation/EnumText.h"
 #include "game/scenes/AnimatorControllerData.h"
+#include "game/scenes/HazardTemplates.h"
 #include "game/scenes/RunLayout.h"
+#include "game/scenes/StagePoolsLayout.h"
 
 namespace game {
 
@@ -355,6 +357,8 @@ void BuildGameScene(engine::Scene&) {
   BuildBallistics(layout);
   BuildEffects(layout);
   BuildEnvironment(layout);
+  RegisterHazardTemplates(StagePoolsLayout::Shipped());
+  BuildStagePools(StagePoolsLayout::Shipped());
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <utility>
@@ -13,9 +14,12 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/actors/BallisticManager.h"
 #include "game/actors/Bullet.h"
 #include "game/actors/BulletNuke.h"
+#include "game/actors/Drop.h"
+#include "game/actors/DropManager.h"
 #include "game/actors/Game.h"
 #include "game/actors/VfxPoolItem.h"
 #include "game/actors/VfxPools.h"
@@ -26,6 +30,7 @@
 #include "game/actors/InputController.h"
 #include "game/actors/RunHooks.h"
 #include "game/actors/Shooter.h"
+#include "game/data/Const.h"
 #include "game/data/EnemyData.h"
 #include "game/data/ObstacleData.h"
 #include "game/foundation/TimeScale.h"
@@ -50,11 +55,18 @@ class FakeMech : public Shooter, public IPlayer {
   }
   engine::Transform* cachedTarget() const override { return target.get(); }
   engine::Vector3 modelRight() const override { return right; }
-  int hp() const override { return hitPoints; }
-  void set_hp(int value) override { hitPoints = value; }
-  void ShowHealthVfx() override { ++heals; }
+  // Hit points on a base of 600, the maximum raised by the run's hpMax as the mech's is.
   int hitPoints = 600;
-  int heals = 0;
+  int baseHp = 600;
+  int heals = 0;  // heal effects played
+  int hp() const override { return hitPoints; }
+  void set_hp(int value) override { hitPoints = std::clamp(value, 0, maxHp()); }
+  int maxHp() const override {
+    const AbilityStats* stats = RunHooks::Stats();
+    return static_cast<int>(static_cast<float>(baseHp) * (1.f + (stats ? stats->hpMax : 0.f)));
+  }
+  int baseMaxHp() const override { return baseHp; }
+  void ShowHealthVfx() override { ++heals; }
 
   int TotalTaken() const {
     int sum = 0;
@@ -144,6 +156,34 @@ struct Arena {
     return shown;
   }
 };
+
+// A pooled drop as the drop templates make it: a trigger sphere on the drops' layer with an icon.
+inline engine::GameObject* BuildTestDrop(engine::Transform* parent) {
+  engine::GameObject* go = engine::GameObject::Create("Drop", parent);
+  go->set_layer(Const::LAYER_XP_DROP);
+  auto* trigger = go->AddComponent<engine::SphereCollider>();
+  trigger->set_radius(0.3f);
+  trigger->set_isTrigger(true);
+  go->AddComponent<Drop>()->spriteRenderer = go->AddComponent<engine::SpriteRenderer>();
+  return go;
+}
+
+// A drop manager whose four pools hold `perPool` drops each; `growFrom` (a template path) lets
+// them grow.
+inline DropManager* MakeDropManager(int perPool, engine::Template* growFrom = nullptr) {
+  engine::GameObject* root = engine::GameObject::Create("Drops");
+  root->SetActive(false);
+  auto* manager = root->AddComponent<DropManager>();
+  for (auto* pool : {&manager->poolXP, &manager->poolBlueprints, &manager->poolItems, &manager->poolHearts}) {
+    engine::GameObject* poolGo = engine::GameObject::Create("Pool", &root->transform());
+    auto* dropsPool = poolGo->AddComponent<DropsPool>();
+    dropsPool->itemTemplate = growFrom;
+    for (int i = 0; i < perPool; ++i) BuildTestDrop(&poolGo->transform());
+    *pool = dropsPool;
+  }
+  root->SetActive(true);
+  return manager;
+}
 
 // A fresh engine, time scale and hook set for each test.
 class RunTest : public testing::Test {
