@@ -38,10 +38,29 @@ std::optional<std::string> RandomItemId() {
 void DropManager::Awake() {
   instance_ = this;
   alive.reserve(50);
+  RunHooks::dropXPValue = [] { return Instance() ? Instance()->dropXPValue : 0.f; };
+  RunHooks::dropXp = [](int count, engine::Vector3 position, float delay) {
+    if (DropManager* drops = Instance()) drops->StartBurst(DropType::xp, count, position, delay);
+  };
+  RunHooks::dropBlueprint = [](engine::Vector3 position, float delay) {
+    if (DropManager* drops = Instance()) drops->OnSpawnBlueprint(position, delay);
+  };
+  RunHooks::dropItem = [](engine::Vector3 position, float delay) {
+    if (DropManager* drops = Instance()) drops->OnSpawnWeapon(position, delay);
+  };
+  RunHooks::dropHeart = [](engine::Vector3 position, float delay, bool isBoss) {
+    if (DropManager* drops = Instance()) drops->OnSpawnHeart(position, delay, isBoss);
+  };
 }
 
 void DropManager::OnDestroy() {
-  if (instance_.get() == this) instance_ = nullptr;
+  if (instance_.get() != this) return;
+  instance_ = nullptr;
+  RunHooks::dropXPValue = nullptr;
+  RunHooks::dropXp = nullptr;
+  RunHooks::dropBlueprint = nullptr;
+  RunHooks::dropItem = nullptr;
+  RunHooks::dropHeart = nullptr;
 }
 
 DropsPool* DropManager::PoolOf(DropType dropType) const {

@@ -8,11 +8,12 @@
 #include "engine/math/Vector3.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
+#include "game/actors/IDestructible.h"
 #include "game/stage/DynamicObstacle.h"
 
 // A block that takes `hp` melee hits, shaking and showing the next damage state with each, and
 // bursts on the last.
-class Destructible : public DynamicObstacle {
+class Destructible : public DynamicObstacle, public IDestructible {
  public:
   static constexpr float kShakeTime = 0.1f;
   static constexpr float kShakeSpeed = 5.f;
@@ -27,7 +28,7 @@ class Destructible : public DynamicObstacle {
 
   void Activate() override;
   // One melee hit.
-  virtual void DoDamage();
+  void DoDamage() override;
 
   void OnEnable() override;
 

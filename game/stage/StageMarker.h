@@ -14,4 +14,9 @@ class StageMarker : public PoolItem {
 };
 
 // The scene's pool of them, with its static Instance.
-class StageMarkersPool : public VfxPool<StageMarkersPool> {};
+// The pool shows a ring for every nuke an enemy drops (RunHooks::nukeMarker) while it exists.
+class StageMarkersPool : public VfxPool<StageMarkersPool> {
+ public:
+  void Awake() override;
+  void OnDestroy() override;
+};

@@ -19,12 +19,17 @@ bool EnemiesManager::ColorLess::operator()(engine::Color32 a, engine::Color32 b)
   return std::tie(a.r, a.g, a.b, a.a) < std::tie(b.r, b.g, b.b, b.a);
 }
 
-void EnemiesManager::Awake() { instance_ = this; }
+void EnemiesManager::Awake() {
+  instance_ = this;
+  RunHooks::enemiesAlive = [] { return Instance() ? static_cast<int>(Instance()->alive.size()) : 0; };
+}
 
 void EnemiesManager::Start() { LoadAssets(); }
 
 void EnemiesManager::OnDestroy() {
-  if (instance_.get() == this) instance_ = nullptr;
+  if (instance_.get() != this) return;
+  instance_ = nullptr;
+  RunHooks::enemiesAlive = nullptr;
 }
 
 int EnemiesManager::CurrentLevel() {

@@ -8,6 +8,8 @@
 #include "engine/core/Random.h"
 #include "engine/render/Animator.h"
 #include "game/actors/Bullet.h"
+#include "game/actors/Drop.h"
+#include "game/actors/DropManager.h"
 #include "game/foundation/MusicManager.h"
 #include "tests/game/actors/EnemyFixtures.h"
 
@@ -154,6 +156,28 @@ TEST_F(EnemyBaseTest, AReusedEnemyIsNotReachedByTheDelayedCallsOfItsLastLife) {
   EXPECT_TRUE(enemy->active());
   EXPECT_TRUE(enemy->freezed);
   EXPECT_TRUE(Alive(enemy));
+}
+
+// With the real drop manager in the scene, a kill's orbs come out of its pools, and they wait
+// while the enemies manager still counts a living enemy.
+TEST_F(EnemyBaseTest, AKillsLootComesFromTheDropManagerAndWaitsForTheLivingEnemies) {
+  DropManager* drops = actors_test::MakeDropManager(20);
+  drops->dropXPValue = 10.f;
+  game->data->xpDrop = 40.f;
+  game->data->dropBlueprintChance = 0.f;
+  game->data->dropWeaponChance = 0.f;
+  game->data->dropHeartChance = 0.f;
+  TestEnemy* survivor = Spawn({4.f, 0.f, 5.f}, Data(1000));
+  survivor->Activate();
+  TestEnemy* victim = Spawn({0.f, 0.f, 5.f}, Data(300));
+  victim->Activate();
+  ASSERT_EQ(RunHooks::EnemiesAlive(), 2);
+
+  victim->MarkDead(false, false);
+  EXPECT_EQ(RunHooks::EnemiesAlive(), 1);
+  Step(20, 0.05f);
+  ASSERT_EQ(drops->alive.size(), 4u);
+  for (const auto& drop : drops->alive) EXPECT_NE(drop->state, DropState::Attraction) << "flew while an enemy lives";
 }
 
 TEST_F(EnemyBaseTest, DeathPaysTheLootAndDrawsEveryChanceEvenWithoutAHeart) {
