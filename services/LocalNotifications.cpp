@@ -1,10 +1,5 @@
 #include "services/LocalNotifications.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <iterator>
@@ -14,6 +9,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "services/AtomicFile.h"
 
 namespace services {
 
@@ -36,38 +32,12 @@ LocalNotification FromJson(const nlohmann::json& json) {
   return n;
 }
 
-bool Fail(const std::string& step) {
-  engine::Debug::LogError("LocalNotifications: could not write " + LocalNotifications::File().string() + " (" + step +
-                          ": " + std::strerror(errno) + ")");
-  return false;
-}
-
-// Temporary file, fsync, rename over the file, fsync of the folder.
 bool WriteAtomically(const std::string& text) {
-  const fs::path file = LocalNotifications::File();
-  std::string temp = file.string() + ".XXXXXX";
-  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return Fail("create");
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-  const bool written = done == text.size() && ::fsync(fd) == 0;
-  ::close(fd);
-  if (!written || ::rename(temp.c_str(), file.c_str()) != 0) {
-    const bool ok = Fail(written ? "rename" : "write");
-    ::unlink(temp.c_str());
-    return ok;
-  }
-  const int dir = ::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
-  return true;
+  std::string error;
+  if (AtomicFile::Write(LocalNotifications::File(), text, error)) return true;
+  engine::Debug::LogError("LocalNotifications: could not write " + LocalNotifications::File().string() + " (" + error +
+                          ")");
+  return false;
 }
 
 bool Store(const std::vector<LocalNotification>& all) {
