@@ -109,6 +109,9 @@ engine::Task<void> GameServicesMgr::LoginInternal() {
     Log("already signed in");
     co_return;
   }
+  // Whatever identity is left belongs to a session the platform has ended.
+  userId.reset();
+  loginKey.reset();
   StoreFlag(1);
   const bool ok = co_await GameServicesSignIn::Authenticate();
   StoreFlag(ok ? 1 : 0);

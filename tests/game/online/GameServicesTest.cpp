@@ -124,6 +124,9 @@ TEST_F(GameServicesTest, ACancelledDialogLeavesThePlayerSignedOut) {
   ASSERT_TRUE(InMenu());
   engine::LogCapture log;
   Services().debug = true;
+  // An identity left from a session the platform ended is not kept.
+  GameServicesMgr::userId = "stale";
+  GameServicesMgr::loginKey = "stale";
   SignIn(GameServicesSignIn::kCancel);
   RunFor(1.f);
   EXPECT_FALSE(GameServicesMgr::IsConnected());
