@@ -11,6 +11,7 @@
 #include "game/data/PrefsWrapper.h"
 #include "game/data/ProfileSession.h"
 #include "game/data/TitleData.h"
+#include "services/AppInfo.h"
 #include "services/LocalNotifications.h"
 
 namespace {
@@ -29,8 +30,7 @@ const std::string kTimeReward = Text("Your rewards are complete, come and take i
 }  // namespace
 
 void NotificationMgr::Awake() {
-  // The application's product name is the title; this build's is the game's own name.
-  notifTitle = "Vantorra";
+  notifTitle = services::AppInfo::productName();
   if (instance_ && !IsInstance()) {
     engine::DestroyImmediate(gameObject());
     return;

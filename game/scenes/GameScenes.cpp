@@ -1,6 +1,7 @@
 #include "game/scenes/GameScenes.h"
 
 #include "engine/core/SceneManager.h"
+#include "game/scenes/GameSceneBuilder.h"
 #include "game/scenes/MenuScene.h"
 #include "game/scenes/StartScene.h"
 
@@ -12,7 +13,7 @@ void BuildMenuScene(engine::Scene& scene) {
   BuildMenu(scene);
   PlaceGameSceneLoader(scene);
 }
-void BuildGame(engine::Scene&) {}
+void BuildGame(engine::Scene& scene) { BuildGameScene(scene); }
 }  // namespace
 
 void RegisterScenes() {

@@ -23,8 +23,7 @@ engine::Button* PlacedButton(const std::string& name, engine::Transform& parent,
 }
 
 UISignInDialog* BuildSignInDialog(engine::Transform& parent) {
-  engine::Canvas* canvas = UIKit::Canvas("Canvas_SignIn", kSignInSortingOrder);
-  canvas->transform().SetParent(&parent, false);
+  engine::Canvas* canvas = UIKit::Canvas("Canvas_SignIn", kSignInSortingOrder, &parent);
   UIKit::Frame frame = UIKit::PopupFrame("SignIn", canvas->transform(), "Choose an account", {860.f, 900.f});
   auto* dialog = canvas->gameObject().AddComponent<UISignInDialog>();
   for (int i = 0; i < services::GameServicesSignIn::kAccountCount; ++i) {

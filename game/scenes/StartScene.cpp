@@ -14,12 +14,20 @@
 #include "game/scenes/BlockingScreens.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/GameServicesWidgets.h"
-#include "game/scenes/ScreenWidgets.h"
+#include "game/ui/kit/UIKit.h"
 #include "services/AppInfo.h"
 
 namespace game {
 
 namespace {
+
+// A progress bar over the share [min, max] of `parent`, empty at first; returns its fill.
+engine::Image* ProgressBar(const std::string& name, engine::Transform& parent, engine::Vector2 min,
+                           engine::Vector2 max) {
+  engine::Image* fill = UIKit::Bar(name, parent, 0.f, {0.95f, 0.7f, 0.1f, 1.f});
+  UIKit::Span(static_cast<engine::RectTransform&>(*fill->transform().parent()), min, max);
+  return fill;
+}
 
 void PlaceServices() {
   auto* monitorObject = engine::GameObject::Create("ConnectionStatus");
@@ -35,13 +43,14 @@ void PlaceServices() {
 }
 
 void PlaceSplash() {
-  auto* canvas = widgets::MakeCanvas("Splash", 0);
+  auto* canvas = UIKit::Canvas("Splash", 0);
   auto& root = canvas->transform();
-  widgets::MakePanel("Backdrop", root, {0.05f, 0.06f, 0.1f, 1.f});
-  widgets::MakeLabel("Title", root, {0.1f, 0.55f}, {0.9f, 0.7f}, services::AppInfo::productName(), 120);
+  UIKit::Image("Backdrop", root, {}, {0.05f, 0.06f, 0.1f, 1.f});
+  UIKit::Span(UIKit::Label("Title", root, services::AppInfo::productName(), 120)->rectTransform(), {0.1f, 0.55f},
+              {0.9f, 0.7f});
   auto* splash = canvas->gameObject().AddComponent<SplashLoader>();
   splash->nextScene = static_cast<int>(SceneIndex::Menu);
-  splash->progress = widgets::MakeFilledBar("Progress", root, {0.15f, 0.2f}, {0.85f, 0.23f});
+  splash->progress = ProgressBar("Progress", root, {0.15f, 0.2f}, {0.85f, 0.23f});
 }
 
 }  // namespace
@@ -52,9 +61,9 @@ void BuildStartScene(engine::Scene&) {
 }
 
 void PlaceGameSceneLoader(engine::Scene&) {
-  auto* canvas = widgets::MakeCanvas("GameLoader", 10);
+  auto* canvas = UIKit::Canvas("GameLoader", 10);
   auto* loader = canvas->gameObject().AddComponent<Loader>();
-  loader->loaderFill = widgets::MakeFilledBar("Progress", canvas->transform(), {0.15f, 0.02f}, {0.85f, 0.035f});
+  loader->loaderFill = ProgressBar("Progress", canvas->transform(), {0.15f, 0.02f}, {0.85f, 0.035f});
 }
 
 }  // namespace game

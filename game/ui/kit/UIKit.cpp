@@ -16,8 +16,8 @@ engine::RectTransform* UIKit::Element(const std::string& name, engine::Transform
   return rt;
 }
 
-engine::Canvas* UIKit::Canvas(const std::string& name, int sortingOrder) {
-  engine::RectTransform* rt = engine::RectTransform::Create(name);
+engine::Canvas* UIKit::Canvas(const std::string& name, int sortingOrder, engine::Transform* parent) {
+  engine::RectTransform* rt = engine::RectTransform::Create(name, parent);
   auto* canvas = rt->gameObject().AddComponent<engine::Canvas>();
   canvas->set_sortingOrder(sortingOrder);
   auto* scaler = rt->gameObject().AddComponent<engine::CanvasScaler>();
@@ -34,6 +34,14 @@ void UIKit::Place(engine::RectTransform& rt, engine::Vector2 anchor, engine::Vec
   rt.set_pivot({0.5f, 0.5f});
   rt.set_sizeDelta(size);
   rt.set_anchoredPosition(position);
+}
+
+void UIKit::Span(engine::RectTransform& rt, engine::Vector2 min, engine::Vector2 max) {
+  rt.set_anchorMin(min);
+  rt.set_anchorMax(max);
+  rt.set_pivot({0.5f, 0.5f});
+  rt.set_offsetMin({0.f, 0.f});
+  rt.set_offsetMax({0.f, 0.f});
 }
 
 void UIKit::Stretch(engine::RectTransform& rt, float inset) {

@@ -24,12 +24,14 @@ class UIKit {
   static constexpr float kReferenceHeight = 1920.f;
 
   // A root canvas scaled with the screen from the reference size (matching height), with its
-  // sorting order.
-  static engine::Canvas* Canvas(const std::string& name, int sortingOrder = 0);
+  // sorting order; under `parent` when given (a persistent service's own overlay).
+  static engine::Canvas* Canvas(const std::string& name, int sortingOrder = 0, engine::Transform* parent = nullptr);
 
   // Anchors the element at `anchor` of its parent (0..1 each way), pivot in its centre, at
   // `position` from that point, `size` large.
   static void Place(engine::RectTransform& rt, engine::Vector2 anchor, engine::Vector2 position, engine::Vector2 size);
+  // Spans the element over the share [min, max] of its parent (0..1 each way).
+  static void Span(engine::RectTransform& rt, engine::Vector2 min, engine::Vector2 max);
   // Stretches the element over its parent, inset by `inset` on every side.
   static void Stretch(engine::RectTransform& rt, float inset = 0.f);
 

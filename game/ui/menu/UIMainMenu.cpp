@@ -2,8 +2,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Screen.h"
+#include "game/online/MyProfile.h"
 #include "game/ui/menu/UITopBar.h"
 #include "game/ui/popups/UIPopupManagerMain.h"
+
+std::function<bool()> UIMainMenu::profileSessionExists = [] { return MyProfile::Instance() != nullptr; };
 
 void UIMainMenu::Awake() {
   if (!profileSessionExists || !profileSessionExists()) return;

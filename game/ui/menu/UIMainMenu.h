@@ -11,9 +11,10 @@
 class UIMainMenu : public engine::Behaviour {
  public:
   static UIMainMenu* Instance() { return instance_.get(); }
-  // Whether the persistent profile session of the start scene runs; the session answers it.
-  // Without one (the menu scene opened on its own) the menu root wakes as a bare canvas.
-  static inline std::function<bool()> profileSessionExists;
+  // Whether the persistent profile session of the start scene runs (MyProfile's instance; tests
+  // may answer it). Without one (the menu scene opened on its own) the menu root wakes as a bare
+  // canvas.
+  static std::function<bool()> profileSessionExists;
 
   engine::Ref<engine::GameObject> loader;  // the scene loader that brings the game scene in behind
 

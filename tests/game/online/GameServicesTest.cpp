@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "backend/ErrorCode.h"
 #include "engine/core/Debug.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Random.h"
@@ -20,6 +21,7 @@ namespace onlinetest {
 namespace {
 
 using backendtest::Await;
+using backendtest::AwaitError;
 using services::GameServicesSignIn;
 
 // The game's game-services sign-in on the local provider, whose tokens the test's backend checks.
@@ -85,7 +87,12 @@ TEST_F(GameServicesTest, SignInChecksTheTokenAndLinksTheDeviceAccount) {
   EXPECT_EQ(Profile().linkedAccountCount, 1);
   EXPECT_EQ(engine::PlayerPrefs::GetInt(GameServicesMgr::KeySG), 1);
 
-  // The server code logs another device in to this account.
+  // The link used the server code up; a fresh one logs another device in to this account.
+  EXPECT_EQ(AwaitError(other(), other().LoginWithGameServices({*GameServicesMgr::loginKey, false})).code,
+            static_cast<int>(backend::ErrorCode::InvalidGameServicesToken));
+  const std::string used = *GameServicesMgr::loginKey;
+  Services().GetToken().Forget();
+  ASSERT_TRUE(RunUntil([&used] { return GameServicesMgr::loginKey != used; }, 50));
   EXPECT_EQ(Await(other(), other().LoginWithGameServices({*GameServicesMgr::loginKey, false})).playerId,
             PlayerProfile::id);
   // The accounts are kept in the data folder: a new start signs in to the same one.
