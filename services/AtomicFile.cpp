@@ -8,14 +8,19 @@
 
 namespace services {
 
+namespace {
+
+bool Fail(std::string& error, const char* step) {
+  error = std::string(step) + ": " + std::strerror(errno);
+  return false;
+}
+
+}  // namespace
+
 bool AtomicFile::Write(const std::filesystem::path& file, const std::string& text, std::string& error) {
-  const auto fail = [&](const char* step) {
-    error = std::string(step) + ": " + std::strerror(errno);
-    return false;
-  };
   std::string temp = file.string() + ".XXXXXX";
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return fail("create");
+  if (fd < 0) return Fail(error, "create");
   std::size_t done = 0;
   while (done < text.size()) {
     const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
@@ -26,7 +31,7 @@ bool AtomicFile::Write(const std::filesystem::path& file, const std::string& tex
   const bool written = done == text.size() && ::fsync(fd) == 0;
   ::close(fd);
   if (!written || ::rename(temp.c_str(), file.c_str()) != 0) {
-    fail(written ? "rename" : "write");
+    Fail(error, written ? "rename" : "write");
     ::unlink(temp.c_str());
     return false;
   }

@@ -32,18 +32,14 @@ LocalNotification FromJson(const nlohmann::json& json) {
   return n;
 }
 
-bool WriteAtomically(const std::string& text) {
-  std::string error;
-  if (AtomicFile::Write(LocalNotifications::File(), text, error)) return true;
-  engine::Debug::LogError("LocalNotifications: could not write " + LocalNotifications::File().string() + " (" + error +
-                          ")");
-  return false;
-}
-
 bool Store(const std::vector<LocalNotification>& all) {
   nlohmann::json array = nlohmann::json::array();
   for (const LocalNotification& n : all) array.push_back(ToJson(n));
-  return WriteAtomically(array.dump(2) + "\n");
+  std::string error;
+  if (AtomicFile::Write(LocalNotifications::File(), array.dump(2) + "\n", error)) return true;
+  engine::Debug::LogError("LocalNotifications: could not write " + LocalNotifications::File().string() + " (" + error +
+                          ")");
+  return false;
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "game/data/TitleData.h"
 #include "game/foundation/EnumText.h"
 #include "game/online/BackendUtils.h"
+#include "game/online/Purchaser.h"
 #include "game/online/json/ItemCustomData.h"
 #include "game/online/json/WireError.h"
 
@@ -134,7 +135,10 @@ engine::Task<void> Catalog::Load() {
         items.push_back({item.itemId, item.itemClass, item.displayName, item.customData,
                          item.bundledVirtualCurrencies, item.virtualCurrencyPrices});
       }
-      if (SetCatalog(items, storeProductIds)) co_return;
+      if (SetCatalog(items, storeProductIds)) {
+        if (Purchaser* purchaser = Purchaser::Instance()) purchaser->InitializePurchasing(storeProductIds);
+        co_return;
+      }
     } catch (const BackendUtils::BackendException& e) {
       engine::Debug::LogError(std::string("Catalog: the catalog does not load: ") + e.what());
     }

@@ -66,6 +66,7 @@ void MyProfile::Awake() {
 }
 
 void MyProfile::DestroyBehaviour() {
+  if (pullInfoCancelToken) pullInfoCancelToken->Cancel();
   PlayerProfile::loaded = false;
   PrefsWrapper::Save();
 }
@@ -200,6 +201,7 @@ engine::Task<void> MyProfile::GetAllData(int login) {
     try {
       const auto reply = co_await BackendUtils::ExecuteScript<Ferrovane::Json::PlayerProfile>("getAllUserData");
       PlayerProfile::SetData(reply);
+      OnProfileLoaded();
       // A profile that could not be loaded before no longer blocks the game.
       if (auto* monitor = ConnectionStatus::Instance(); monitor && monitor->IsShown(CSSreen::DebugPopup)) {
         monitor->HideAll(false);
@@ -440,6 +442,13 @@ void MyProfile::OnSocialInfoReady() {
 void MyProfile::ForceSocialLogin() {
   forcingSocialLogin = true;
   loginType = LoginType::social;
+  if (newlyCreated) {
+    // This login made the account: the server resets it, and the restart logs in to the other.
+    newlyCreated = false;
+    const engine::OwnerScope scope(life());
+    RemoveProfile().Forget();
+    return;
+  }
   if (!Utils::InSplash()) {
     if (auto* monitor = ConnectionStatus::Instance()) monitor->Restart();
     return;

@@ -6,7 +6,10 @@
 #include <string>
 
 #include "backend/client/AccountRecords.h"
+#include "engine/core/CancellationToken.h"
 #include "engine/core/Task.h"
+#include "game/data/GameSecurity.h"
+#include "game/online/BackendUtils.h"
 #include "game/foundation/EssentialSingleton.h"
 #include "game/online/LoginType.h"
 
@@ -54,6 +57,53 @@ class MyProfile : public EssentialSingleton<MyProfile> {
 
   // Back to the state at start-up (tests).
   static void ResetForTests();
+
+  // ---- Profile calls and the server clock (MyProfileCalls.cpp) ----
+
+  // The stored setting that keeps a finished run whose "gameOver" has not been answered.
+  static constexpr const char* kPendingGameOverKey = "pendingGameOver";
+  // The stored settings a profile reset keeps (a paid, unvalidated purchase).
+  static constexpr const char* kKeptOnReset = "pendingPurchases2";
+
+  // The server clock, ms since 1970-01-01 UTC.
+  static std::int64_t backendTimestamp();
+  static void set_backendTimestamp(std::int64_t value);
+  // Milliseconds to the next energy point, clamped to the int range; 10000 before the profile loads.
+  static std::int32_t energyTimer();
+  // The device's UTC time in ms since 1970-01-01.
+  static std::int64_t GetTimeStamp();
+
+  // True until the first profile load, then only while "getEnergy" is outstanding.
+  bool updatingEnergy = true;
+  std::optional<engine::CancellationTokenSource> pullInfoCancelToken;
+
+  // The run's "gameOver" hook is this session's while it is enabled.
+  void OnEnable() override;
+  void OnDisable() override;
+  void Update() override;
+  void OnApplicationPause(bool paused) override;
+
+  // Run when the profile has loaded: the energy refresh may start, and a finished run kept from
+  // before is sent.
+  void OnProfileLoaded();
+
+  void StartPullInfo(bool poolNow);
+  void UpdateEnergy();
+  void EnterGame(bool loadGame);
+  void GameOverCall();
+  // Appends "hash": SHA-512 hex, `iterations` times, of every value in order, the run key, the run
+  // time and the salt.
+  static void AddHash(BackendUtils::Arguments& args, const GameSecurity& security);
+  void OpenCrate(std::string crateType, int openCount, bool isAd);
+  engine::Task<bool> ConvertHCtoSC(int missingAmount, bool animateGrant);
+  void OnRewardedVideo(std::string type);
+  void UpdateCurrencys(std::string product_id);
+  engine::Task<void> RemoveProfile();
+  void SetPlayerName(std::string s, std::string country);
+  engine::Task<void> AddCurrency() { co_return; }
+
+  // Whether a finished run waits to be sent again.
+  static bool HasPendingGameOver();
 
   // --- Game services and link codes ---
   // Link this device's id, or the signed-in game-services account, to the current account; true
@@ -104,4 +154,20 @@ class MyProfile : public EssentialSingleton<MyProfile> {
 
   // Counts logins, so a profile load left over from an earlier one stops retrying.
   int loginCount_ = 0;
+
+  // ---- Profile calls (MyProfileCalls.cpp) ----
+  engine::Task<void> RunUpdateEnergy();
+  engine::Task<void> PullInfo(engine::CancellationToken token, bool poolNow);
+  engine::Task<void> RunEnterGame(bool loadGame);
+  engine::Task<void> RunGameOver();
+  engine::Task<void> SendPendingGameOver();
+  engine::Task<void> RunOpenCrate(std::string crateType, int openCount, bool isAd);
+  engine::Task<void> RunOnRewardedVideo(std::string type);
+  engine::Task<void> RunUpdateCurrencys();
+  engine::Task<void> RunSetPlayerName(std::string s, std::string country);
+  void ReloadProfile();
+  // Leaves the menu for the run's first stage.
+  void StartRun();
+  // A kept run is being sent; "enterGame" waits for it.
+  bool resendingGameOver_ = false;
 };

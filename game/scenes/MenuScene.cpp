@@ -10,6 +10,7 @@
 #include "game/scenes/GameServicesWidgets.h"
 #include "game/scenes/MapsScreens.h"
 #include "game/scenes/PopupTemplates.h"
+#include "game/scenes/StoreScreens.h"
 #include "game/ui/kit/SpriteLibrary.h"
 #include "game/ui/kit/UIKit.h"
 #include "game/ui/menu/UIAlertItem.h"
@@ -96,10 +97,7 @@ void BuildScreens(engine::Transform& canvas) {
   area->set_offsetMin({0.f, kBottomBarHeight});
   auto* manager = area->gameObject().AddComponent<UIScreenManager>();
   // The first listed screen is the store: the top bar's money counters scroll its list.
-  UIScreen* store = AddScreen(*manager, *area, ScreenType::Store);
-  engine::ScrollRect* list = UIKit::ScrollList("List", store->transform());
-  UIKit::Stretch(list->rectTransform(), 40.f);
-  list->rectTransform().set_offsetMax({-40.f, -180.f});
+  BuildStoreScreen(*manager, *area);
   AddScreen(*manager, *area, ScreenType::Equip);
   BuildMapsScreen(*AddScreen<UIScreenMaps>(*manager, *area, ScreenType::Maps));
   AddScreen(*manager, *area, ScreenType::Skills);
@@ -233,10 +231,10 @@ void BuildCurrencyAnimation(engine::Transform& canvas) {
 void BuildPopups(engine::Transform& canvas, UIPopupManagerMain& manager) {
   engine::RectTransform* layer = engine::RectTransform::Create("Popups", &canvas);
   UIKit::Stretch(*layer);
-  AddPopup(manager, *layer, PopupType::BuyEnergy, EnumText::Name(PopupType::BuyEnergy));
+  BuildStorePopups(manager, *layer);
   BuildTimeRewardPopup(*AddPopup<UIPopupTimeReward>(manager, *layer, PopupType::TimeRewards, "TIME REWARD"));
-  for (PopupType type : {PopupType::InsufficientHC, PopupType::EquipItemDetails, PopupType::SkillUpgraded,
-                         PopupType::InsufficientSC, PopupType::CrateReward, PopupType::FusionReward, PopupType::ResumeProgress})
+  for (PopupType type : {PopupType::EquipItemDetails, PopupType::SkillUpgraded, PopupType::FusionReward,
+                         PopupType::ResumeProgress})
     AddPopup(manager, *layer, type, EnumText::Name(type));
   manager.popupMini = BuildPopupMini(*layer);
 }

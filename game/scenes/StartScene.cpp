@@ -14,6 +14,7 @@
 #include "game/scenes/BlockingScreens.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/GameServicesWidgets.h"
+#include "game/scenes/StoreScreens.h"
 #include "game/ui/kit/UIKit.h"
 #include "services/AppInfo.h"
 
@@ -40,6 +41,7 @@ void PlaceServices() {
   engine::GameObject::Create("TitleData")->AddComponent<TitleData>();
   engine::GameObject::Create("Catalog")->AddComponent<Catalog>();
   PlaceGameServices();
+  PlaceStoreServices();
 }
 
 void PlaceSplash() {

@@ -10,6 +10,7 @@
 #include "game/data/PlayerProfile.h"
 #include "game/data/TitleData.h"
 #include "game/foundation/SoundFxManager.h"
+#include "game/online/MyProfile.h"
 #include "game/ui/menu/UIScreenManager.h"
 #include "game/ui/popups/UIPopupManagerMain.h"
 
@@ -56,6 +57,7 @@ void UIScreenMaps::OnEnable() {
 
 void UIScreenMaps::OnClickPlay() {
   Play(Sfx::UIButtonBuy);
+  if (auto* profile = MyProfile::Instance()) profile->EnterGame(true);
 }
 
 void UIScreenMaps::OnClickCollect() {

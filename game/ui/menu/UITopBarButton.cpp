@@ -10,10 +10,10 @@
 #include "engine/math/Mathf.h"
 #include "engine/ui/ScrollRect.h"
 #include "game/data/PlayerProfile.h"
-#include "game/data/ProfileSession.h"
 #include "game/data/TitleData.h"
 #include "game/foundation/SoundFxManager.h"
 #include "game/foundation/utils/Utils.h"
+#include "game/online/MyProfile.h"
 #include "game/ui/menu/UICurrencyAnimation.h"
 #include "game/ui/menu/UIScreenManager.h"
 #include "game/ui/popups/UIPopupManagerMain.h"
@@ -44,12 +44,6 @@ void UITopBarButton::OnEnable() { UpdateButton(true); }
 void UITopBarButton::OnDisable() {
   fuelTimer_.Stop();
   countUp_.Stop();
-}
-
-std::int32_t UITopBarButton::EnergyTimer() {
-  if (!PlayerProfile::loaded) return kEnergyTimerBeforeLoad;
-  const auto& energy = PlayerProfile::energyData;
-  return static_cast<std::int32_t>(energy.energyTime + energy.rechargeDuration - ProfileSession::backendTimestamp());
 }
 
 float UITopBarButton::LevelFill() {
@@ -134,7 +128,7 @@ void UITopBarButton::UpdateFuelTimer() {
     sndText->set_text("");
     return;
   }
-  const std::int64_t ms = std::max<std::int32_t>(EnergyTimer(), 0);
+  const std::int64_t ms = std::max<std::int32_t>(MyProfile::energyTimer(), 0);
   sndText->set_text(fmt::format("{:02d}:{:02d}", ms / 60000 % 60, ms / 1000 % 60));
 }
 

@@ -15,7 +15,6 @@ class UITopBarButton : public engine::Behaviour {
  public:
   static constexpr float kFuelTimerPeriod = 0.5f;
   static constexpr float kCountUpSpeed = 2.f;  // of the way per second
-  static constexpr std::int32_t kEnergyTimerBeforeLoad = 10000;
 
   TopBarButtonType btnType = TopBarButtonType::Level;
   engine::Ref<engine::Text> btnText;
@@ -33,8 +32,6 @@ class UITopBarButton : public engine::Behaviour {
   // The energy countdown: minutes and seconds to the next point, empty at full energy.
   void UpdateFuelTimer();
 
-  // Milliseconds until the next energy point by the server clock; 10000 before the profile loads.
-  static std::int32_t EnergyTimer();
   // (xp - levelTable[level]) / (levelTable[level + 1] - levelTable[level]); 1 at the top level or
   // when the two thresholds are equal.
   static float LevelFill();

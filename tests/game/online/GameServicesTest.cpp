@@ -172,6 +172,21 @@ TEST_F(GameServicesTest, AnotherAccountsPlayerIsOfferedAndYesSwitchesToIt) {
   EXPECT_EQ(PlayerProfile::id, owner);
 }
 
+TEST_F(GameServicesTest, SwitchingAwayFromAnAccountThisLoginMadeResetsIt) {
+  const std::string owner = PlayerOwning(1);
+  StartGame();
+  ASSERT_TRUE(InMenu());
+  ASSERT_TRUE(Profile().newlyCreated);
+  engine::PlayerPrefs::SetInt("currentChapter", 0);
+  SignIn(1);
+  ASSERT_TRUE(RunUntil([this] { return Monitor().IsShown(CSSreen::AccountExist); }, 400));
+  Dialog().OnClickYesAnotherAccount();
+  Dialog().OnClickYesAnotherAccount();
+  ASSERT_TRUE(RunUntil([&] { return ActiveScene() == "menu" && Loaded() && PlayerProfile::id == owner; }));
+  EXPECT_EQ(PrefsWrapper::GetString("deviceId"), "other-device");
+  EXPECT_FALSE(engine::PlayerPrefs::HasKey("currentChapter")) << "the reset cleared this device's settings";
+}
+
 TEST_F(GameServicesTest, NoKeepsThisAccountAndSignsOut) {
   PlayerOwning(1);
   StartGame();

@@ -6,6 +6,7 @@
 #include "engine/ui/UITestHarness.h"
 #include "game/online/json/PlayerProfile.h"
 #include "game/ui/menu/UIScreenManager.h"
+#include "game/ui/menu/UIScreenMaps.h"
 #include "game/ui/menu/UIScreenStageRewards.h"
 #include "game/ui/popups/UINetworkWait.h"
 #include "game/ui/popups/UIPopupManagerMain.h"
@@ -127,6 +128,27 @@ TEST_F(MapsOnlineTest, AClaimTheServerRefusesClosesThePopupAndChangesNothing) {
   EXPECT_FALSE(popup->gameObject().activeSelf());
   EXPECT_EQ(PlayerProfile::sc, sc);
   EXPECT_EQ(PlayerProfile::timeReward, timeReward);
+}
+
+TEST_F(MapsOnlineTest, PlayOffersEnergyBelowTheCostAndStartsTheRunAtIt) {
+  SetProfile({{"energyData", {{"energy", 4}, {"energyTime", now_.load()}}}});
+  ASSERT_EQ(PlayerProfile::energyData.energy, 4);
+  UIScreenManager::Instance()->ShowScreen(ScreenType::Maps);
+  auto* maps = UIScreenManager::Instance()->GetScreen<UIScreenMaps>(ScreenType::Maps);
+  PlayerProfile::gameSecurity.reset();
+  maps->OnClickPlay();
+  EXPECT_TRUE(UIPopupManagerMain::Instance()->IsShowing(PopupType::BuyEnergy));
+  RunFor(1.f);
+  EXPECT_FALSE(PlayerProfile::gameSecurity) << "no run was entered";
+  EXPECT_EQ(PlayerProfile::energyData.energy, 4);
+
+  UIPopupManagerMain::Instance()->HideAllPopups();
+  SetProfile({{"energyData", {{"energy", 5}, {"energyTime", now_.load()}}}});
+  PlayerProfile::gameSecurity.reset();
+  maps->OnClickPlay();
+  EXPECT_FALSE(UIPopupManagerMain::Instance()->IsShowing(PopupType::BuyEnergy));
+  ASSERT_TRUE(RunUntil([] { return PlayerProfile::gameSecurity.has_value(); }, 200)) << "the run was entered";
+  EXPECT_EQ(PlayerProfile::energyData.energy, 0);
 }
 
 }  // namespace

@@ -112,11 +112,13 @@ TEST_F(MapsScreenTest, TheTimedRewardButtonShowsOnceBenefitsIsLearned) {
 
 TEST_F(MapsScreenTest, TheRewardsButtonOpensTheStageRewardsAndBackReturns) {
   ShowMaps();
+  ASSERT_TRUE(ui.Click(std::string(kMaps) + "ButtonPlay"));  // no session here: only the sound
+  EXPECT_EQ(Played(), (std::vector<std::string>{"UIButtonBuy"}));
   ASSERT_TRUE(ui.Click(std::string(kMaps) + "ButtonRewards"));
   EXPECT_EQ(Shown()->screenType, ScreenType::StageRewards);
   ASSERT_TRUE(ui.Click(std::string(kRewards) + "ButtonBack"));
   EXPECT_EQ(Shown()->screenType, ScreenType::Maps);
-  EXPECT_EQ(Played(), (std::vector<std::string>{"UIButtonGeneric", "UIButtonGeneric"}));
+  EXPECT_EQ(Played(), (std::vector<std::string>{"UIButtonBuy", "UIButtonGeneric", "UIButtonGeneric"}));
   // The back key does the same, unless the menu's popups take it.
   UIScreenManager::Instance()->ShowScreen(ScreenType::StageRewards);
   UIPopupManagerMain::Instance()->ShowPopup(PopupType::TimeRewards);

@@ -4,6 +4,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/ui/ScrollRect.h"
+#include "game/online/MyProfile.h"
 #include "game/ui/kit/UIKit.h"
 #include "game/ui/menu/UICurrencyAnimation.h"
 #include "tests/game/ui/menu/MenuTestSupport.h"
@@ -165,7 +166,7 @@ TEST_F(TopBarTest, TheEnergyCounterShowsItsFillAndCountdownUntilFull) {
   TimeScale::Pause("test");  // the countdown runs on real time
   StepSeconds(1.05f);
   EXPECT_EQ(UITestHarness::TextOf(timer), "10:19");
-  EXPECT_EQ(UITopBarButton::EnergyTimer(), 620'000 - 1'050);  // 63 frames of 1/60 s
+  EXPECT_EQ(MyProfile::energyTimer(), 620'000 - 1'050);  // 63 frames of 1/60 s
 
   // Past the point (the session has not caught up yet): 00:00, never negative.
   ProfileSession::set_backendTimestamp(1'000'000 + 13 * 60 * 1000);
@@ -182,7 +183,7 @@ TEST_F(TopBarTest, TheEnergyCounterShowsItsFillAndCountdownUntilFull) {
   // Only the energy counter has a countdown.
   EXPECT_FALSE(UITestHarness::IsShown("MenuCanvas/TopBar/CounterSC/Timer"));
   PlayerProfile::loaded = false;
-  EXPECT_EQ(UITopBarButton::EnergyTimer(), 10000);
+  EXPECT_EQ(MyProfile::energyTimer(), 10000);
 }
 
 TEST_F(TopBarTest, TheLevelShowsTheNextLevelNumberAndItsProgress) {
