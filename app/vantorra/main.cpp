@@ -22,6 +22,7 @@
 #include "engine/render/gl/Screenshot.h"
 #include "engine/core/MainThreadQueue.h"
 #include "game/online/BackendUtils.h"
+#include "game/online/GameServicesMgr.h"
 #include "game/online/ConnectionStatus.h"
 #include "game/scenes/AssetTemplates.h"
 #include "game/scenes/AudioTemplates.h"
@@ -43,6 +44,7 @@ void StartGame(const std::string& scene) {
 void UseBackend(GameBackend& backend) {
   BackendUtils::SetClient(&backend.client());
   ConnectionStatus::statusHosts = {backend.url() + "/"};
+  GameServicesMgr::tokenInfoUrl = backend.url();
 }
 
 // Frames of the manual clock: each waits for the background calls of the one before, so a

@@ -7,7 +7,9 @@
 #include <map>
 
 #include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/OwnerScope.h"
 #include "engine/core/RoutineWaits.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -20,6 +22,7 @@
 #include "game/foundation/Utils.h"
 #include "game/online/MyAnalytics.h"
 #include "game/online/MyProfile.h"
+#include "game/ui/popups/UIAccountExistPopup.h"
 #include "services/AppInfo.h"
 
 namespace {
@@ -171,6 +174,21 @@ bool ConnectionStatus::IsShown(CSSreen screen) const {
 }
 
 void ConnectionStatus::ShowDebugPopup(const std::string&) {}
+
+void ConnectionStatus::ShowOtherAccount(const Ferrovane::Json::PlayerInfoSmall& inf) {
+  if (freeze) return;
+  UIAccountExistPopup::newAccountInfo = inf;
+  const engine::OwnerScope scope(life());
+  ShowOtherAccountWhenLoaded().Forget();
+}
+
+engine::Task<void> ConnectionStatus::ShowOtherAccountWhenLoaded() {
+  while (!PlayerProfile::loaded) {
+    co_await engine::Delay(100);
+    if (engine::Engine::isQuitting()) co_return;
+  }
+  ShowScreen(CSSreen::AccountExist, false);
+}
 
 void ConnectionStatus::ShowDebugMessage(const std::string& text) {
   if (debugText) debugText->set_text(text);

@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "backend/client/BackendError.h"
+#include "engine/core/Task.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "game/data/VersionCheck.h"
 #include "game/foundation/EssentialSingleton.h"
+#include "game/online/json/ScriptReplies.h"
 #include "services/WebRequest.h"
 
 namespace engine {
@@ -70,6 +72,9 @@ class ConnectionStatus : public EssentialSingleton<ConnectionStatus> {
   void ShowDebugMessage(const std::string& text);
   void ShowNonProgressionError(int code, bool freeze);
   void DefaultBackendErrorHandler(const backend::BackendError& error);
+  // The account-exists screen offering `inf`, once the profile is loaded (nothing while a screen
+  // is fixed).
+  void ShowOtherAccount(const Ferrovane::Json::PlayerInfoSmall& inf);
   static bool TimeOut();
 
   // Buttons of the blocking screens.
@@ -86,6 +91,7 @@ class ConnectionStatus : public EssentialSingleton<ConnectionStatus> {
   void DestroyBehaviour() override;
 
  private:
+  engine::Task<void> ShowOtherAccountWhenLoaded();
   engine::Routine PollLoop();
   engine::Routine StatusCheck();
   // One GET of a page of the current status host with the cache-busting query; on a network or

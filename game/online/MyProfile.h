@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -103,6 +104,42 @@ class MyProfile : public EssentialSingleton<MyProfile> {
 
   // Whether a finished run waits to be sent again.
   static bool HasPendingGameOver();
+
+  // --- Game services and link codes ---
+  // Link this device's id, or the signed-in game-services account, to the current account; true
+  // when linked.
+  engine::Task<bool> LinkDeviceId(bool force);
+  engine::Task<bool> LinkSocial(bool force);
+  // The game-services sign-in has the user id and a server auth code.
+  void OnSocialInfoReady();
+  // Switches this device to the account the game-services identity belongs to.
+  void ForceSocialLogin();
+  // Looks up the account of the signed-in game-services identity and offers it.
+  engine::Task<void> GetProfileFromSocialId();
+  // Creates a one-time link code for the current account (up to ten codes tried).
+  void GenerateCustomLink(std::function<void()> callback);
+  engine::Task<void> CustomUnlink(std::string id);
+  void UnlinkDeviceId() { (void)GetDeviceId(0); }
+  static constexpr int kLinkCodeRange = 99'999'999;  // codes are 0 .. kLinkCodeRange - 1
+  // A code drawn uniformly from a secure source, written with 8 digits.
+  static std::string NewLinkCode();
+  static std::string FormatLinkCode(int number);
+
+ private:
+  // How one login call ended, for its retry.
+  struct LoginOutcome {
+    bool done = false;      // applied, or a banned account
+    bool applied = false;   // false with done: banned
+    int code = 0;           // the backend's code when it refused (0 otherwise)
+  };
+  engine::Task<LoginOutcome> RunLogin(engine::Task<backend::LoginResult> call, bool linkCode);
+  engine::Task<void> LoginSocial();
+  engine::Task<void> LoginCustom();
+  engine::Task<void> OnCustomLoginCallback(backend::AccountInfo info, backend::LoginResult result);
+  // Back to the device-id login after a failed link-code step, the link code kept.
+  engine::Task<void> FallBackToDevice();
+  engine::Task<void> MakeLinkCodes(std::function<void()> callback);
+  static bool IsLinkCodeResult(const backend::LoginResult& result);
 
  protected:
   void DestroyBehaviour() override;

@@ -7,6 +7,8 @@
 #include "engine/core/Resources.h"
 #include "engine/ui/EventSystem.h"
 #include "game/foundation/EnumText.h"
+#include "game/scenes/GameServicesWidgets.h"
+#include "game/scenes/MapsScreens.h"
 #include "game/scenes/PopupTemplates.h"
 #include "game/scenes/StoreScreens.h"
 #include "game/ui/kit/SpriteLibrary.h"
@@ -16,9 +18,12 @@
 #include "game/ui/menu/UICurrencyAnimation.h"
 #include "game/ui/menu/UIMainMenu.h"
 #include "game/ui/menu/UIScreenManager.h"
+#include "game/ui/menu/UIScreenMaps.h"
+#include "game/ui/menu/UIScreenStageRewards.h"
 #include "game/ui/menu/UIScreenSettings.h"
 #include "game/ui/menu/UITopBar.h"
 #include "game/ui/popups/UIPopupManagerMain.h"
+#include "game/ui/popups/UIPopupTimeReward.h"
 
 namespace game {
 
@@ -80,6 +85,7 @@ void BuildSettings(UIScreenManager& manager, engine::Transform& parent) {
     AddSetting(*settings, root, type, row++);
   settings->userId = UIKit::Label("UserId", root, "", 36);
   UIKit::Place(settings->userId->rectTransform(), {0.5f, 0.f}, {0.f, 160.f}, {900.f, 60.f});
+  BuildGameServicesButton(root);
   settings->version = UIKit::Label("Version", root, "", 32);
   UIKit::Place(settings->version->rectTransform(), {0.5f, 0.f}, {0.f, 90.f}, {900.f, 60.f});
 }
@@ -92,9 +98,12 @@ void BuildScreens(engine::Transform& canvas) {
   auto* manager = area->gameObject().AddComponent<UIScreenManager>();
   // The first listed screen is the store: the top bar's money counters scroll its list.
   BuildStoreScreen(*manager, *area);
-  for (ScreenType type : {ScreenType::Equip, ScreenType::Maps, ScreenType::Skills}) AddScreen(*manager, *area, type);
+  AddScreen(*manager, *area, ScreenType::Equip);
+  BuildMapsScreen(*AddScreen<UIScreenMaps>(*manager, *area, ScreenType::Maps));
+  AddScreen(*manager, *area, ScreenType::Skills);
   BuildSettings(*manager, *area);
-  for (ScreenType type : {ScreenType::Fuse, ScreenType::StageRewards}) AddScreen(*manager, *area, type);
+  AddScreen(*manager, *area, ScreenType::Fuse);
+  BuildStageRewardsScreen(*AddScreen<UIScreenStageRewards>(*manager, *area, ScreenType::StageRewards));
 }
 
 // --- bottom bar ---
@@ -223,8 +232,9 @@ void BuildPopups(engine::Transform& canvas, UIPopupManagerMain& manager) {
   engine::RectTransform* layer = engine::RectTransform::Create("Popups", &canvas);
   UIKit::Stretch(*layer);
   BuildStorePopups(manager, *layer);
-  for (PopupType type : {PopupType::TimeRewards, PopupType::EquipItemDetails, PopupType::SkillUpgraded,
-                         PopupType::FusionReward, PopupType::ResumeProgress})
+  BuildTimeRewardPopup(*AddPopup<UIPopupTimeReward>(manager, *layer, PopupType::TimeRewards, "TIME REWARD"));
+  for (PopupType type : {PopupType::EquipItemDetails, PopupType::SkillUpgraded, PopupType::FusionReward,
+                         PopupType::ResumeProgress})
     AddPopup(manager, *layer, type, EnumText::Name(type));
   manager.popupMini = BuildPopupMini(*layer);
 }

@@ -13,6 +13,7 @@
 #include "game/online/SplashLoader.h"
 #include "game/scenes/BlockingScreens.h"
 #include "game/scenes/GameScenes.h"
+#include "game/scenes/GameServicesWidgets.h"
 #include "game/scenes/StoreScreens.h"
 #include "game/ui/kit/UIKit.h"
 #include "services/AppInfo.h"
@@ -34,10 +35,12 @@ void PlaceServices() {
   auto* monitor = monitorObject->AddComponent<ConnectionStatus>();
   monitor->classesToRemove = {"MyProfile", "Catalog", "TitleData"};
   BuildBlockingScreens(*monitor);
+  BuildAccountExistDialog(*monitor->screens[static_cast<int>(CSSreen::AccountExist)]);
   engine::GameObject::Create("EventSystem", &monitorObject->transform())->AddComponent<engine::EventSystem>();
   engine::GameObject::Create("MyProfile")->AddComponent<MyProfile>();
   engine::GameObject::Create("TitleData")->AddComponent<TitleData>();
   engine::GameObject::Create("Catalog")->AddComponent<Catalog>();
+  PlaceGameServices();
   PlaceStoreServices();
 }
 
