@@ -35,12 +35,6 @@ constexpr float kMechBodyHeight = 1.2f;
 constexpr float kDefaultSpeed = 10.f;
 constexpr float kFallbackRadius = 1.5f;
 
-GameData& Tuning() {
-  static GameData defaults;
-  Game* game = Game::Instance();
-  return game && game->data ? *game->data : defaults;
-}
-
 IPlayer* Mech() {
   Game* game = Game::Instance();
   return game ? game->player() : nullptr;
@@ -75,7 +69,7 @@ void Bullet::Awake() {
 
 float Bullet::SpeedOfKind() const {
   if (!Game::Instance()) return kDefaultSpeed;
-  const GameData& data = Tuning();
+  const GameData& data = Game::Tuning();
   switch (bType) {
     case BulletType::Bullet: return data.bulletSpeed;
     case BulletType::Cannon: return data.cannonSpeed;
@@ -98,7 +92,7 @@ void Bullet::OnEnable() {
   _bounceCount = 0;
   disabled = false;
   exploded_ = false;
-  homingSpeed = Tuning().homingSteerSpeed;
+  homingSpeed = Game::Tuning().homingSteerSpeed;
   if (trailRenderer) {
     trailRenderer->Clear();
     trailRenderer->set_emitting(true);
@@ -118,7 +112,7 @@ void Bullet::OnDisable() { CancelInvoke(); }
 void Bullet::SetTargetPos(Vector3 target) {
   const Vector3 pos = transform().position();
   startHeight = pos.y;
-  ttl = bType == BulletType::Missile ? Tuning().missileTtl
+  ttl = bType == BulletType::Missile ? Game::Tuning().missileTtl
                                      : (speed > 0.f ? Vector3::Distance(pos, target) / speed : 0.f);
   timer = 0.f;
   targetPos = target;
@@ -194,7 +188,7 @@ Vector3 Bullet::Fly(Vector3 from, float dt) {
 }
 
 void Bullet::Home(Vector3 from, float dt) {
-  homingSpeed -= Tuning().homingSteerDecay * dt;
+  homingSpeed -= Game::Tuning().homingSteerDecay * dt;
   engine::Transform* mech = MechTransform();
   if (!mech) return;
   const Vector3 d = (mech->position() + Vector3::up() * kMechBodyHeight - from).normalized();
@@ -220,7 +214,7 @@ Vector3 Bullet::SegmentStart() const {
 bool Bullet::BounceOffWalls() const {
   const AbilityStats* stats = RunHooks::Stats();
   return isPlayer() && stats && stats->bouncyWall &&
-         _bounceCount < static_cast<unsigned>(std::max(0, Tuning().bulletMaxBounces));
+         _bounceCount < static_cast<unsigned>(std::max(0, Game::Tuning().bulletMaxBounces));
 }
 
 Vector3 Bullet::CheckCollisionWithObstacles(Vector3 pos) {
@@ -338,7 +332,7 @@ engine::Routine Bullet::DoResidualDamage() {
   transform().SetPositionAndRotation(p, engine::Quaternion::identity());
   if (art) art->SetActive(false);
   if (vfx) vfx->Play();
-  const GameData& data = Tuning();
+  const GameData& data = Game::Tuning();
   const float burnEnd = engine::Time::time + data.napalmDamageTime;
   const engine::Ref<Shooter> owner = shooter();
   const auto* enemy = dynamic_cast<const IEnemy*>(owner.get());

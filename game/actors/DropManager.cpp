@@ -20,12 +20,6 @@ namespace {
 
 constexpr const char* kBurstRoutine = "SpawnDrop";
 
-const GameData& Tuning() {
-  static const GameData defaults;
-  Game* game = Game::Instance();
-  return game && game->data ? *game->data : defaults;
-}
-
 // A catalog id for an item drop; none offline or when the catalog has no item.
 std::optional<std::string> RandomItemId() {
   Catalog* catalog = Catalog::Instance();
@@ -122,7 +116,7 @@ void DropManager::OnStartSpawnXP(float xp, engine::Vector3 position, float delay
 }
 
 void DropManager::OnSpawnHeart(engine::Vector3 position, float delay, bool isBoss) {
-  const GameData& data = Tuning();
+  const GameData& data = Game::Tuning();
   StartBurst(DropType::heart, isBoss ? data.heartDropCountBoss : data.heartDropCount, position, delay);
 }
 
@@ -134,7 +128,7 @@ void DropManager::OnSpawnBlueprint(engine::Vector3 position, float delay) {
 void DropManager::OnSpawnWeapon(engine::Vector3 position, float delay) { StartBurst(DropType::item, 1, position, delay); }
 
 int DropManager::GetHeartHealAmount() const {
-  const int base = Tuning().heartHealAmount + PlayerProfile::GetSkillValue(SkillType::Healer);
+  const int base = Game::Tuning().heartHealAmount + PlayerProfile::GetSkillValue(SkillType::Healer);
   const AbilityStats* stats = RunHooks::Stats();
   const float extra = stats ? stats->hpRestoreHealExtra : 0.f;
   return base + engine::Mathf::RoundToInt(extra * static_cast<float>(base));
