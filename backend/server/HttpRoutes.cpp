@@ -98,25 +98,37 @@ void HttpRoutes::Install(httplib::Server& http) {
 }
 
 void HttpRoutes::Client(httplib::Server& http, const char* path, Call call) {
-  http.Post(path, [this, path, call = std::move(call)](const httplib::Request& req, httplib::Response& res) {
-    try {
-      if (req.get_header_value(protocol::kTitleHeader) != state_.options.titleId) {
-        throw ApiError(ErrorCode::UnknownTitle, "this backend serves another title");
-      }
-      const nlohmann::ordered_json body = nlohmann::ordered_json::parse(req.body, nullptr, false);
-      if (body.is_discarded()) throw ApiError(ErrorCode::InvalidRequest, "the request body is not JSON");
-      const FieldReader fields(body, ErrorCode::InvalidRequest);
-      nlohmann::ordered_json reply = {{"data", call(req.get_header_value(protocol::kTicketHeader), fields)}};
-      if (state_.beforeReply) state_.beforeReply(path);
-      res.status = 200;
-      res.set_content(Dump(reply), protocol::kJson);
-    } catch (const ApiError& e) {
-      WriteError(res, e.code(), e.what(), e.httpStatus());
-    } catch (const std::exception& e) {
-      engine::Debug::LogError(std::string("backend: ") + path + " failed: " + e.what());
-      WriteError(res, ErrorCode::InternalError, "internal error", 500);
-    }
+  calls_.insert_or_assign(path, std::move(call));
+  http.Post(path, [this, path](const httplib::Request& req, httplib::Response& res) {
+    const Reply reply = Respond(path, req.get_header_value(protocol::kTitleHeader),
+                                req.get_header_value(protocol::kTicketHeader), req.body);
+    res.status = reply.status;
+    res.set_content(reply.body, protocol::kJson);
   });
+}
+
+HttpRoutes::Reply HttpRoutes::Respond(const std::string& path, const std::string& titleId, const std::string& ticket,
+                                      const std::string& text) const {
+  const auto call = calls_.find(path);
+  if (call == calls_.end()) return {404, ""};
+  httplib::Response res;
+  try {
+    if (titleId != state_.options.titleId) {
+      throw ApiError(ErrorCode::UnknownTitle, "this backend serves another title");
+    }
+    const nlohmann::ordered_json body = nlohmann::ordered_json::parse(text, nullptr, false);
+    if (body.is_discarded()) throw ApiError(ErrorCode::InvalidRequest, "the request body is not JSON");
+    const FieldReader fields(body, ErrorCode::InvalidRequest);
+    nlohmann::ordered_json reply = {{"data", call->second(ticket, fields)}};
+    if (state_.beforeReply) state_.beforeReply(path);
+    return {200, Dump(reply)};
+  } catch (const ApiError& e) {
+    WriteError(res, e.code(), e.what(), e.httpStatus());
+  } catch (const std::exception& e) {
+    engine::Debug::LogError("backend: " + path + " failed: " + e.what());
+    WriteError(res, ErrorCode::InternalError, "internal error", 500);
+  }
+  return {res.status, res.body};
 }
 
 }  // namespace backend::server
