@@ -107,6 +107,17 @@ TYPED_TEST(WireRecordTest, NumberBeyondADoubleIsRejectedAsNoJson) {
   }
 }
 
+// A reply nested 100,000 deep under a key without a member is read without overflowing the stack
+// and ignored; as the whole reply it is refused.
+TEST(WireRepliesTest, DeepNestingNeitherOverflowsNorFills) {
+  constexpr int kDepth = 100'000;
+  const std::string deep = std::string(kDepth, '[') + std::string(kDepth, ']');
+  EXPECT_EQ(Parse<PlayerProfile>(R"({"unknown": )" + deep + "}"), PlayerProfile{});
+  EXPECT_EQ(CatchWireError([&] { Parse<PlayerProfile>(deep); }).path(), "PlayerProfile");
+  EXPECT_EQ(CatchWireError([&] { Parse<PlayerProfile>(R"({"items": )" + deep + "}"); }).path(),
+            "PlayerProfile.items[0]");
+}
+
 TEST(WireRepliesTest, ReplyWithoutVirtualCurrencyGivesZeroTotals) {
   json reply = FixtureJson("gameOver.json");
   reply.erase("virtualCurrency");
