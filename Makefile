@@ -3,7 +3,7 @@ PRESET ?= default
 BUILD_DIR := build/$(PRESET)
 JOBS ?= $(shell nproc)
 
-.PHONY: all setup configure build play test test-tsan bench clean
+.PHONY: all setup configure build play test test-tsan bench fuzz clean
 
 all: build
 
@@ -31,6 +31,13 @@ test-tsan: setup
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do echo "== $$b"; $$b; done
+
+# The fuzz harnesses (clang, libFuzzer), each run FUZZ_SECONDS seconds (0: the corpora replayed).
+FUZZ_SECONDS ?= 60
+fuzz: setup
+	@cmake --preset fuzz > /dev/null
+	@cmake --build --preset fuzz -j $(JOBS)
+	@fuzz/run $(FUZZ_SECONDS)
 
 clean:
 	rm -rf build

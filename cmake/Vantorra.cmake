@@ -22,6 +22,12 @@ if(VANTORRA_TSAN)
   target_compile_options(vantorra_flags INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
   target_link_options(vantorra_flags INTERFACE -fsanitize=thread)
 endif()
+if(VANTORRA_FUZZ)
+  # Coverage for libFuzzer in every library; the harnesses link its driver (fuzz/CMakeLists.txt).
+  # The code is held to g++'s warnings; clang's own ones do not stop the fuzz build.
+  target_compile_options(vantorra_flags INTERFACE -fsanitize=fuzzer-no-link -Wno-error)
+  target_compile_definitions(vantorra_flags INTERFACE _GLIBCXX_ASSERTIONS)
+endif()
 
 # vantorra_library(<target> <folder> [RECURSE] [DEPS <targets...>])
 # Builds every .cpp of <folder> into a static library; a folder with no sources yet

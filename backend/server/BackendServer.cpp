@@ -152,6 +152,13 @@ void BackendServer::Stop() {
   engine::Debug::Log("backend: stopped");
 }
 
+std::pair<int, std::string> BackendServer::Answer(const std::string& path, const std::string& titleId,
+                                                  const std::string& ticket, const std::string& body) const {
+  if (!routes_) return {503, ""};
+  HttpRoutes::Reply reply = routes_->Respond(path, titleId, ticket, body);
+  return {reply.status, std::move(reply.body)};
+}
+
 bool BackendServer::SetMaintenance(bool on) {
   if (!state_->db) return false;
   Admin::SetMaintenance(*state_->db, on);

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "backend/server/ScriptRegistry.h"
 #include "backend/server/ServerOptions.h"
@@ -45,6 +46,11 @@ class BackendServer {
   bool BanAccount(const std::string& playerId, bool banned = true);
   // Expires the tickets of one account, or of all; how many.
   int ExpireTickets(const std::optional<std::string>& playerId = std::nullopt);
+
+  // A client call answered as its HTTP route would, without the network (the fuzz harnesses):
+  // the reply's status and body. A running server only; 503 otherwise.
+  std::pair<int, std::string> Answer(const std::string& path, const std::string& titleId, const std::string& ticket,
+                                     const std::string& body) const;
 
   // Tests: `hook` runs on the request thread after a client call's work has committed and before
   // its reply is written (so a test can lose the reply). Set before Start.

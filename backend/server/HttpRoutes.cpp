@@ -100,30 +100,25 @@ void HttpRoutes::Install(httplib::Server& http) {
 }
 
 void HttpRoutes::Client(httplib::Server& http, const char* path, Call call) {
-  http.Post(path, [this, path, call = std::move(call)](const httplib::Request& req, httplib::Response& res,
-                                                       const httplib::ContentReader& content) {
+  calls_.insert_or_assign(path, std::move(call));
+  http.Post(path, [this, path](const httplib::Request& req, httplib::Response& res,
+                               const httplib::ContentReader& content) {
+    std::string text;
     try {
-      const std::string text = ReadBody(content, res.status);  // read whole, so the connection stays usable
-      if (req.get_header_value(protocol::kTitleHeader) != state_.options.titleId) {
-        throw ApiError(ErrorCode::UnknownTitle, "this backend serves another title");
-      }
-      const nlohmann::ordered_json body = RequestBody::Parse(text);
-      const FieldReader fields(body, ErrorCode::InvalidRequest);
-      nlohmann::ordered_json reply = nlohmann::ordered_json::object();
-      reply["data"] = call(req.get_header_value(protocol::kTicketHeader), fields);  // moved, not copied
-      if (state_.beforeReply) state_.beforeReply(path);
-      res.status = 200;
-      res.set_content(Dump(reply), protocol::kJson);
+      text = ReadBody(content, res.status);  // read whole, so the connection stays usable
     } catch (const TooLarge&) {
       WriteError(res, ErrorCode::InvalidRequest, "the request body is too large", 413);
       ConnectionServer::CloseAfterReply();  // the rest of the body is never read
       res.set_header("Connection", "close");
+      return;
     } catch (const ApiError& e) {
       WriteError(res, e.code(), e.what(), e.httpStatus());
-    } catch (const std::exception& e) {
-      engine::Debug::LogError(std::string("backend: ") + path + " failed: " + e.what());
-      WriteError(res, ErrorCode::InternalError, "internal error", 500);
+      return;
     }
+    const Reply reply = Respond(path, req.get_header_value(protocol::kTitleHeader),
+                                req.get_header_value(protocol::kTicketHeader), text);
+    res.status = reply.status;
+    res.set_content(reply.body, protocol::kJson);
   });
 }
 
@@ -138,6 +133,30 @@ std::string HttpRoutes::ReadBody(const httplib::ContentReader& content, const in
   if (tooLarge || status == 413) throw TooLarge();
   if (!read) throw ApiError(ErrorCode::InvalidRequest, "the request body could not be read");
   return body;
+}
+
+HttpRoutes::Reply HttpRoutes::Respond(const std::string& path, const std::string& titleId, const std::string& ticket,
+                                      const std::string& text) const {
+  const auto call = calls_.find(path);
+  if (call == calls_.end()) return {404, ""};
+  httplib::Response res;
+  try {
+    if (titleId != state_.options.titleId) {
+      throw ApiError(ErrorCode::UnknownTitle, "this backend serves another title");
+    }
+    const nlohmann::ordered_json body = RequestBody::Parse(text);
+    const FieldReader fields(body, ErrorCode::InvalidRequest);
+    nlohmann::ordered_json reply = nlohmann::ordered_json::object();
+    reply["data"] = call->second(ticket, fields);  // moved, not copied
+    if (state_.beforeReply) state_.beforeReply(path);
+    return {200, Dump(reply)};
+  } catch (const ApiError& e) {
+    WriteError(res, e.code(), e.what(), e.httpStatus());
+  } catch (const std::exception& e) {
+    engine::Debug::LogError("backend: " + path + " failed: " + e.what());
+    WriteError(res, ErrorCode::InternalError, "internal error", 500);
+  }
+  return {res.status, res.body};
 }
 
 }  // namespace backend::server

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <map>
 #include <string>
 
 #include "backend/server/AccountApi.h"
@@ -29,6 +30,15 @@ class HttpRoutes {
 
   void Install(httplib::Server& http);
 
+  // A client call's reply as its route gives it, from the title and ticket headers and the body;
+  // Install first. A path that is no client call is 404.
+  struct Reply {
+    int status = 0;
+    std::string body;
+  };
+  Reply Respond(const std::string& path, const std::string& titleId, const std::string& ticket,
+                const std::string& body) const;
+
  private:
   using Call = std::function<nlohmann::ordered_json(const std::string& ticket, const FieldReader& body)>;
   void Client(httplib::Server& http, const char* path, Call call);
@@ -36,6 +46,8 @@ class HttpRoutes {
   // reply status the reader left (413 for a stated length over the limit).
   static std::string ReadBody(const httplib::ContentReader& content, const int& status);
   struct TooLarge {};
+
+  std::map<std::string, Call, std::less<>> calls_;
 
   ServerState& state_;
   AccountApi accounts_;

@@ -4,11 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
+#include <cctype>
 #include <cerrno>
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -127,6 +130,8 @@ std::optional<std::string> Parse(const std::string& text, ValueMap& values) {
     doc = json::parse(text);
   } catch (const json::parse_error& e) {
     return "not JSON (error at byte " + std::to_string(e.byte) + ")";
+  } catch (const json::exception&) {  // a number beyond a double's range (1e400)
+    return std::string("not JSON (a number out of range)");
   }
   if (!doc.is_object()) return std::string("not a JSON object");
   for (const auto& [key, entry] : doc.items()) {
@@ -190,10 +195,35 @@ void SetAsideBadFile(const fs::path& path, const std::string& problem) {
                   "be saved over it");
 }
 
+// A save's temporary file: prefs.json. and mkostemp's six letters or digits.
+bool IsSaveTemporary(const std::string& name) {
+  const std::string prefix = std::string(kFileName) + ".";
+  return name.size() == prefix.size() + 6 && name.starts_with(prefix) &&
+         std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                     [](unsigned char c) { return std::isalnum(c) != 0; });
+}
+
+// A save that was killed before its rename leaves its temporary file behind; the next start
+// removes them.
+void RemoveStaleTemporaries(const fs::path& folder) {
+  std::error_code ec;
+  int removed = 0;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code kind;
+    if (!IsSaveTemporary(it->path().filename().string()) || !it->is_regular_file(kind)) continue;
+    std::error_code gone;
+    if (fs::remove(it->path(), gone)) ++removed;
+  }
+  if (removed > 0) {
+    Debug::Log("PlayerPrefs: removed " + std::to_string(removed) + " temporary file(s) of an interrupted save");
+  }
+}
+
 void EnsureLoaded() {
   Store& store = TheStore();
   if (store.loaded) return;
   store.loaded = true;
+  RemoveStaleTemporaries(Folder());
   fs::path path = Folder() / kFileName;
   std::string text;
   std::string problem;

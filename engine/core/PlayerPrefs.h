@@ -15,7 +15,8 @@ namespace engine {
 // A key holds one value of one type; reading it as another type gives the default. Writes are
 // visible at once and reach disk on Save() (the engine also calls it at quit). The file is read on
 // first access; one that cannot be read as settings is moved aside to prefs.json.corrupt-<N> with
-// a logged error and the game starts with empty settings. Strings are UTF-8: invalid bytes in a
+// a logged error and the game starts with empty settings. Temporary files that a save killed before
+// its rename left behind are removed then too. Strings are UTF-8: invalid bytes in a
 // value are replaced by U+FFFD, a key that is not UTF-8 is refused (both logged). Stored values
 // are never logged.
 class PlayerPrefs {

@@ -143,28 +143,29 @@ void AssetManager::LoadGameData(std::string_view json) {
 
 void AssetManager::LoadChapters(Chapters data) { chaptersJson = std::move(data); }
 
-void AssetManager::GenerateChapters() {
+bool AssetManager::GenerateChapters() {
   if (!chaptersJson) {
     engine::Debug::LogError("AssetManager: the title data has no \"chapters\" entry; the chapters stay as they are");
-    return;
+    return false;
   }
   if (chaptersJson->chapters.size() > chapters.size()) {
     engine::Debug::LogError("AssetManager: the title data has " + std::to_string(chaptersJson->chapters.size()) +
                             " chapters for " + std::to_string(chapters.size()) +
                             " chapter assets; the chapters stay as they are");
-    return;
+    return false;
   }
   std::vector<std::shared_ptr<ChapterData>> rebuilt = chapters;
   for (std::size_t i = 0; i < chaptersJson->chapters.size(); ++i) {
     auto copy = chapters[i] ? std::make_shared<ChapterData>(*chapters[i]) : std::make_shared<ChapterData>();
-    if (!copy->FromJson(stageTextures, chaptersJson->chapters[i])) return;
+    if (!copy->FromJson(stageTextures, chaptersJson->chapters[i])) return false;
     rebuilt[i] = std::move(copy);
   }
   auto newTutorial = tutorial ? std::make_shared<ChapterData>(*tutorial) : std::make_shared<ChapterData>();
   if (!tutorial) newTutorial->set_name("tutorial");
-  if (!newTutorial->FromJson(stageTextures, chaptersJson->tutorial)) return;
+  if (!newTutorial->FromJson(stageTextures, chaptersJson->tutorial)) return false;
   chapters = std::move(rebuilt);
   tutorial = std::move(newTutorial);
+  return true;
 }
 
 std::shared_ptr<AssetData> AssetManager::GetItemAsset(std::string_view itemId) const {

@@ -60,8 +60,9 @@ class AssetManager : public AutoSingleton<AssetManager> {
   void LoadChapters(Chapters data);
   // Rebuilds chapter i from chaptersJson.chapters[i] and the tutorial from chaptersJson.tutorial,
   // on copies. Without a "chapters" table, with more JSON chapters than chapter assets, or when a
-  // chapter names an image that stageTextures lacks, it logs an error and changes nothing.
-  void GenerateChapters();
+  // chapter names an image that stageTextures lacks, it logs an error, changes nothing and returns
+  // false.
+  bool GenerateChapters();
 
   // The first item asset with that id, else a new empty one.
   std::shared_ptr<AssetData> GetItemAsset(std::string_view itemId) const;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <limits>
 
 #include "engine/core/Debug.h"
 #include "engine/core/PlayerPrefs.h"
@@ -138,9 +140,11 @@ int PlayerProfile::GetSkillLevel(SkillType skillType) {
 }
 
 int PlayerProfile::GetTotalSkills() {
-  int total = 0;
-  for (int skillLevel : skills) total += skillLevel + 1;
-  return total;
+  // The levels come from the server: summed in 64 bits and held to an int, never wrapped.
+  std::int64_t total = 0;
+  for (int skillLevel : skills) total += static_cast<std::int64_t>(skillLevel) + 1;
+  return static_cast<int>(
+      std::clamp<std::int64_t>(total, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 int PlayerProfile::GetSkillValue(SkillType type) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstddef>
+#include <tuple>
 
 #include "engine/core/Debug.h"
 #include "game/data/AssetManager.h"
@@ -90,9 +91,61 @@ std::function<void()> ToAssets(std::function<void(AssetManager&)> load) {
   };
 }
 
-void GenerateChapters() {
-  if (AssetManager* assets = AssetManager::Instance()) assets->GenerateChapters();
+// False when the asset manager could not build the chapters (it logs why).
+bool GenerateChapters() {
+  AssetManager* assets = AssetManager::Instance();
+  return !assets || assets->GenerateChapters();
 }
+
+// `key` with every occurrence of `part` removed in one pass from the left: what the removal
+// joins is not searched again.
+std::string WithoutAll(std::string_view key, std::string_view part) {
+  if (part.empty()) return std::string(key);
+  std::string name;
+  std::size_t from = 0;
+  for (std::size_t at = key.find(part); at != std::string_view::npos; at = key.find(part, from)) {
+    name.append(key.substr(from, at - from));
+    from = at + part.size();
+  }
+  name.append(key.substr(from));
+  return name;
+}
+
+// What applying a title data replaces: the tables and the asset manager's overrides. A copy is put
+// back when the chapters cannot be built from the applied title data.
+auto Tables() {
+  return std::tie(TitleData::scriptVersion, TitleData::rewardedVideoData, TitleData::levelTable, TitleData::energyData,
+                  TitleData::skillsData, TitleData::upgradesData, TitleData::cratesData, TitleData::timeRewardData,
+                  TitleData::progressRewards, TitleData::xpPerChapter, TitleData::segmentsTitleDataKeys,
+                  TitleData::ABTestData);
+}
+
+auto Overrides(AssetManager& assets) {
+  return std::tie(assets.enemyData, assets.obstacleData, assets.abilityData, assets.stageTextures,
+                  assets.chaptersJson, assets.gameData);
+}
+
+template <class... T>
+std::tuple<T...> Copy(const std::tuple<T&...>& values) {
+  return values;
+}
+
+class AppliedState {
+ public:
+  AppliedState() : tables_(Copy(Tables())) {
+    if (assets_) overrides_ = Copy(Overrides(*assets_));
+  }
+
+  void Restore() const {
+    Tables() = tables_;
+    if (assets_ && overrides_) Overrides(*assets_) = *overrides_;
+  }
+
+ private:
+  decltype(Copy(Tables())) tables_;
+  AssetManager* assets_ = AssetManager::Instance();
+  std::optional<decltype(Copy(Overrides(std::declval<AssetManager&>())))> overrides_;
+};
 
 void ApplyAll(const std::vector<std::function<void()>>& changes) {
   for (const auto& change : changes) change();
@@ -146,20 +199,21 @@ int TitleData::ProgressRewards::GetNextStage(int chapterIndex, int stage) const 
   return kNoNextStage;
 }
 
+// A neighbouring chapter counts when it exists, whether or not it has rewards: the previous
+// reward of an empty chapter's successor has id -1, the next of its predecessor id 0.
 std::optional<TitleData::ProgressRewards::Reward> TitleData::ProgressRewards::GetPrevReward(int chapterIndex,
                                                                                              int id) const {
   if (id > 0) return Reward{chapterIndex, id - 1};
+  if (chapterIndex <= 0) return std::nullopt;
   const auto* previous = RewardsOf(chapterIndex - 1);
-  if (!previous || previous->empty()) return std::nullopt;
-  return Reward{chapterIndex - 1, static_cast<int>(previous->size()) - 1};
+  return Reward{chapterIndex - 1, (previous ? static_cast<int>(previous->size()) : 0) - 1};
 }
 
 std::optional<TitleData::ProgressRewards::Reward> TitleData::ProgressRewards::GetNextReward(int chapterIndex,
                                                                                              int id) const {
   const auto* rewards = RewardsOf(chapterIndex);
   if (rewards && id + 1 >= 0 && id + 1 < static_cast<int>(rewards->size())) return Reward{chapterIndex, id + 1};
-  const auto* next = RewardsOf(chapterIndex + 1);
-  if (!next || next->empty()) return std::nullopt;
+  if (!RewardsOf(chapterIndex + 1)) return std::nullopt;
   return Reward{chapterIndex + 1, 0};
 }
 
@@ -218,15 +272,7 @@ TitleData::Change TitleData::ParseTable(std::string_view name, const std::string
 
 TitleData::Change TitleData::Parse(const Entry& data, bool fromAb) {
   const std::string& key = data.first;
-  std::string name;
-  if (fromAb) {
-    name = key.empty() ? key : key.substr(0, key.size() - 1);
-  } else {
-    name = key;
-    for (auto at = name.find(version); !version.empty() && at != std::string::npos; at = name.find(version)) {
-      name.erase(at, version.size());
-    }
-  }
+  const std::string name = fromAb ? (key.empty() ? key : key.substr(0, key.size() - 1)) : WithoutAll(key, version);
   try {
     return ParseTable(name, data.second);
   } catch (const TitleDataError& error) {
@@ -258,8 +304,14 @@ void TitleData::SetTitleData(const Entries& titleData) {
     engine::Debug::LogError("TitleData: " + message + "; the title data is not applied");
     throw TitleDataError(message);
   }
+  const AppliedState before;
   ApplyAll(changes);
-  GenerateChapters();
+  if (!GenerateChapters()) {
+    before.Restore();
+    const std::string message = "the chapters could not be built from the title data";
+    engine::Debug::LogError("TitleData: " + message + "; the title data is not loaded and nothing of it applies");
+    throw TitleDataError(message);
+  }
   loaded = true;
 }
 
@@ -283,7 +335,7 @@ void TitleData::SetABTest(const std::vector<std::string>& segments) {
   }
   if (variants.empty()) return;
   ApplyAll(variants);
-  GenerateChapters();
+  (void)GenerateChapters();  // a failure is logged and keeps the chapters as they were
 }
 
 int TitleData::GetLevel(std::int64_t xp) {

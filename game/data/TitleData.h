@@ -174,6 +174,8 @@ class TitleData : public EssentialSingleton<TitleData> {
   // Parses the whole title data and marks it loaded. An entry that does not parse is logged
   // and thrown as TitleDataError, and nothing of this title data is applied. A "forceUpdate" that
   // demands an update stops the walk there: the entries before it apply, loaded stays false.
+  // Chapters that cannot be built from the applied title data are logged and thrown as
+  // TitleDataError too: the tables and overrides are put back as they were, loaded stays false.
   static void SetTitleData(const Entries& titleData);
   // Applies one entry: by its name (the key without the version), or when `fromAb` by the key less
   // its last character. Throws TitleDataError when the value does not parse; nothing changes then.

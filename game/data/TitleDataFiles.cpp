@@ -41,9 +41,8 @@ std::optional<std::string> EntryText(const fs::path& file) {
   try {
     const nlohmann::json value = nlohmann::json::parse(text.str());
     return value.is_string() ? value.get<std::string>() : value.dump();
-  } catch (const nlohmann::json::parse_error& e) {
-    engine::Debug::LogError("TitleDataFiles: '" + file.string() + "' is not valid JSON (byte " +
-                            std::to_string(e.byte) + ")");
+  } catch (const nlohmann::json::exception& e) {  // also out_of_range: a number beyond a double's range
+    engine::Debug::LogError("TitleDataFiles: '" + file.string() + "' is not valid JSON (" + e.what() + ")");
     return std::nullopt;
   }
 }

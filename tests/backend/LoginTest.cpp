@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <regex>
+#include <tuple>
+#include <vector>
 
 #include "engine/core/MainThreadQueue.h"
 #include "tests/backend/BackendTestSupport.h"
@@ -55,6 +57,32 @@ TEST_F(LoginTest, ANewDeviceCreatesAnAccountAndTheSameDeviceLogsBackIntoIt) {
   const auto stranger = LoginDevice(other(), "device-bbbb");
   EXPECT_TRUE(stranger.newlyCreated);
   EXPECT_NE(stranger.playerId, first.playerId);
+}
+
+// The route's answer without the network (what the fuzz harnesses call) is the one a client gets.
+TEST_F(LoginTest, AnAnswerWithoutTheNetworkIsTheRoutesReply) {
+  namespace protocol = backend::protocol;
+  const auto [status, body] = server_->Answer(protocol::kLoginCustom, protocol::kDefaultTitleId, "",
+                                              R"({"customId": "answer-1", "createAccount": true})");
+  EXPECT_EQ(status, 200);
+  const auto reply = nlohmann::json::parse(body);
+  EXPECT_TRUE(reply["data"]["newlyCreated"].get<bool>());
+  const std::string ticket = reply["data"]["sessionTicket"].get<std::string>();
+  const auto script = server_->Answer(protocol::kScript, protocol::kDefaultTitleId, ticket,
+                                      R"({"function": "pullInfo", "arguments": {}})");
+  EXPECT_EQ(script.first, 200) << script.second;
+  EXPECT_EQ(nlohmann::json::parse(script.second)["data"]["result"]["playfabTime"].get<std::int64_t>(), kStartMs);
+
+  const std::vector<std::tuple<const char*, const char*, const char*, int>> refused = {
+      {protocol::kLoginCustom, "another-title", R"({"customId": "answer-1"})", 403},
+      {protocol::kLoginCustom, protocol::kDefaultTitleId, "{not json", 400},
+      {"/client/nowhere", protocol::kDefaultTitleId, "{}", 404},
+  };
+  for (const auto& [path, title, text, expected] : refused) {
+    EXPECT_EQ(server_->Answer(path, title, "", text).first, expected) << path << " " << title << " " << text;
+  }
+  server_->Stop();
+  EXPECT_EQ(server_->Answer(protocol::kLoginCustom, protocol::kDefaultTitleId, "", "{}").first, 503);
 }
 
 TEST_F(LoginTest, LoginsThatMayNotCreateAnAccountFindNone) {

@@ -106,9 +106,10 @@ MemberReader::MemberReader(const nlohmann::json& object) : object_(object) {
 }
 
 nlohmann::json ParseText(std::string_view text, std::string_view recordName) {
+  // Not only parse_error: a number beyond a double's range (1e400) is an out_of_range.
   try {
     return nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& error) {
+  } catch (const nlohmann::json::exception& error) {
     throw WireError(std::string(recordName), std::string("not valid JSON (") + error.what() + ")");
   }
 }

@@ -1,5 +1,7 @@
 #include "game/stage/meshes/PerlinMeshBuilder.h"
 
+#include <cstddef>
+
 #include "engine/math/Mathf.h"
 
 namespace Gridwell {
@@ -21,8 +23,11 @@ void PerlinMeshBuilder::SetFaces() {
 }
 
 bool PerlinMeshBuilder::CheckCorner(int x, int y, int z) const {
-  if (x < 0 || y < 0 || z < 0 || x >= size.x || y >= size.y || z >= size.z) return false;
-  return !IsSolid(x, y, z);
+  // The cell's index is tested, not its coordinates: a corner off one end of a row reads the
+  // neighbouring row's cell.
+  const int index = CellIndex(x, y, z);
+  if (index < 0 || static_cast<std::size_t>(index) >= blocks->size()) return false;
+  return !(*blocks)[static_cast<std::size_t>(index)];
 }
 
 engine::Vector3 PerlinMeshBuilder::Raised(engine::Vector3 corner, bool flat) const {

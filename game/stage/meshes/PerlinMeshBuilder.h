@@ -17,7 +17,7 @@ class PerlinMeshBuilder : public MeshBuilderBase {
   // Every open side, as the cube builder, but only the tops count towards sizeEstimate.
   void SetFaces() override;
   void ThreadFunction() override;
-  // The cell is inside the chunk and empty.
+  // The cell's index lies inside the block array and the cell is empty.
   bool CheckCorner(int x, int y, int z) const;
 
  private:

@@ -13,7 +13,7 @@
 void ProceduralMesh::Generate(std::shared_ptr<Gridwell::Chunk> newChunk) {
   StopRoutine(build_);
   build_ = {};
-  if (chunk && chunk != newChunk) chunk->Dispose();
+  if (chunk) chunk->Dispose();  // also when the same chunk is built again: its old mesh goes first
   chunk = std::move(newChunk);
   if (!chunk) return;
   switch (meshType) {

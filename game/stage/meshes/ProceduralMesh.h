@@ -26,7 +26,7 @@ class ProceduralMesh : public PoolItem {
   // Every mesh is drawn with it: the vertices are world positions.
   static constexpr engine::Matrix4x4 id = engine::Matrix4x4::identity();
 
-  // Disposes the chunk it had (unless it is the same one), keeps `newChunk` and starts its build
+  // Disposes the chunk it had (the same one too: its mesh goes), keeps `newChunk` and starts its build
   // with the builder of meshType; an unknown type starts nothing.
   void Generate(std::shared_ptr<Gridwell::Chunk> newChunk);
 

@@ -1,22 +1,28 @@
 #include "engine/core/PlayerPrefs.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <bit>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <iterator>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Application.h"
@@ -278,6 +284,8 @@ TEST_F(PlayerPrefsTest, UnreadableFilesAreMovedAsideAndTheGameStartsClean) {
       "{\"k\": {\"t\": \"int\", \"v\": 1.5}}",
       "{\"k\": {\"t\": \"int\", \"v\": 3000000000}}",
       "{\"k\": {\"t\": \"float\", \"v\": 1e300}}",
+      "{\"k\": {\"t\": \"float\", \"v\": 1e400}}",
+      "{\"ok\": {\"t\": \"int\", \"v\": 1}, \"k\": {\"t\": \"int\", \"v\": -1e400}}",
       "{\"k\": {\"t\": \"float\", \"v\": \"seven\"}}",
       "{\"k\": {\"t\": \"bool\", \"v\": true}}",
       "{\"k\": {\"t\": \"string\", \"v\": 5}}",
@@ -298,6 +306,27 @@ TEST_F(PlayerPrefsTest, UnreadableFilesAreMovedAsideAndTheGameStartsClean) {
     EXPECT_FALSE(fs::exists(File()));
     EXPECT_EQ(ReadText(temp_.path() / "prefs.json.corrupt-1"), bad);
   }
+}
+
+// A save killed before its rename leaves prefs.json.XXXXXX behind; the next start removes those,
+// and only those.
+TEST_F(PlayerPrefsTest, TemporaryFilesOfAnInterruptedSaveAreRemovedAtTheNextStart) {
+  PlayerPrefs::SetInt("k", 1);
+  ASSERT_TRUE(PlayerPrefs::Save());
+  for (const char* stale : {"prefs.json.Ab12Cd", "prefs.json.000000", "prefs.json.zzzzzz"}) {
+    WriteText(temp_.path() / stale, "{\"k\": {\"t\": \"int\", ");
+  }
+  const std::vector<fs::path> kept = {"notes.XXXXXX", "prefs.json", "prefs.json.Ab12C", "prefs.json.Ab12Cd7",
+                                      "prefs.json.corrupt-1", "prefs.json.old-_1"};
+  for (const fs::path& name : kept) {
+    if (name != "prefs.json") WriteText(temp_.path() / name, "kept");
+  }
+  Reload();
+  LogCapture log;
+  EXPECT_EQ(PlayerPrefs::GetInt("k"), 1);
+  EXPECT_EQ(FolderEntries(), kept);
+  EXPECT_TRUE(log.Contains("removed 3 temporary file(s)"));
+  EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
 
 TEST_F(PlayerPrefsTest, MovedAsideFilesAreNeverOverwritten) {
@@ -372,6 +401,82 @@ class ScopedEnv {
   const char* name_;
   std::optional<std::string> old_;
 };
+
+// ---- under SIGKILL: a child process saves in a loop and is killed at random instants. After every
+// kill the file reads as one whole save (the last one or the one before), never as a broken file,
+// and the next start removes the temporary file a kill may have left.
+
+constexpr int kKills = 200;
+
+// What save n writes beside the count: enough bytes that one write is not one disk block.
+std::string Payload(int n) { return std::string(6000 + n % 1000, static_cast<char>('a' + n % 26)) + std::to_string(n); }
+
+// The child: goes on counting from the file, tells the parent once it has saved, saves for ever.
+[[noreturn]] void SaveForever(const fs::path& folder, int saved) {
+  PlayerPrefs::ResetForTests(folder);
+  for (int n = PlayerPrefs::GetInt("count") + 1;; ++n) {
+    PlayerPrefs::SetInt("count", n);
+    PlayerPrefs::SetString("payload", Payload(n));
+    if (!PlayerPrefs::Save()) ::_exit(3);
+    if (saved >= 0) {
+      const char done = 1;
+      if (::write(saved, &done, 1) != 1) ::_exit(4);
+      ::close(saved);
+      saved = -1;
+    }
+  }
+}
+
+int TemporaryFiles(const fs::path& folder) {
+  int count = 0;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with("prefs.json.")) ++count;
+  }
+  return count;
+}
+
+
+TEST(PlayerPrefsKillTest, EveryKillLeavesAWholeSaveAndTheNextStartCleansUp) {
+  TempFolder folder;
+  std::mt19937 random(std::random_device{}());
+  std::uniform_int_distribution<int> delayUs(0, 3000);
+  int count = 0;
+  int leftTemporaries = 0;
+  for (int kill = 0; kill < kKills; ++kill) {
+    int saved[2];
+    ASSERT_EQ(::pipe(saved), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(saved[0]);
+      SaveForever(folder.path(), saved[1]);
+    }
+    ::close(saved[1]);
+    // The child has saved at least once when this returns; the kill lands at a random instant after.
+    char done = 0;
+    const bool childSaved = ::read(saved[0], &done, 1) == 1;
+    ::close(saved[0]);
+    std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(childSaved) << "kill " << kill << ": the child ended with status " << status;
+    leftTemporaries += TemporaryFiles(folder.path()) > 0 ? 1 : 0;
+
+    PlayerPrefs::ResetForTests(folder.path());
+    LogCapture log;
+    const int now = PlayerPrefs::GetInt("count", -1);
+    ASSERT_GT(now, count) << "kill " << kill << ": the file lost a save";
+    ASSERT_EQ(PlayerPrefs::GetString("payload"), Payload(now)) << "kill " << kill << ": save " << now << " is broken";
+    ASSERT_EQ(log.Count(LogLevel::Error), 0) << "kill " << kill << ": the file was taken for a corrupt one";
+    ASSERT_EQ(TemporaryFiles(folder.path()), 0) << "kill " << kill << ": a temporary file survived the start";
+    count = now;
+  }
+  PlayerPrefs::ResetForTests();
+  std::cout << kKills << " kills, " << count << " saves; " << leftTemporaries
+            << " kills left a temporary file, each removed at the next start\n";
+}
 
 class ApplicationDataPathTest : public testing::Test {
  protected:

@@ -165,6 +165,8 @@ TEST_F(CatalogTest, AnItemThatDoesNotParseFailsTheWholeCatalog) {
       {"HC pack without a real-money price", catalog_test::Pack("hc_x", "hcpack", "HC", 80, "HC", 5), "hc_x"},
       {"weapon with broken custom data", Equipment("w_bad", "weapon", "{\"stat_base\":"), "w_bad"},
       {"tech with an unknown attack type", Equipment("t_bad", "tech", R"({"attack_type_bonus":"sea"})"), "t_bad"},
+      {"armor with a number beyond a double", Equipment("a_big", "armor", R"({"damage_resistance":1e400})"),
+       "a_big"},
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(Set({ScPack("sc_ok", 10, 10), HcPack("hc_ok", 80, 99), Equipment("w_ok", "weapon", "{}")}));
@@ -213,6 +215,7 @@ TEST(CatalogItemTest, WrongKindsOfValueAreRejectedWithTheirPlace) {
       {R"({"Catalog":[{"Bundle":{"BundledVirtualCurrencies":[10]}}]})",
        "Catalog[0].CatalogItem.Bundle.BundledVirtualCurrencies"},
       {R"({"Catalog":[{"CustomData":{"attack_bonus":1}}]})", "Catalog[0].CatalogItem.CustomData"},
+      {R"({"Catalog":[{"VirtualCurrencyPrices":{"HC":1e400}}]})", "Catalog"},
   };
   for (const auto& c : cases) {
     try {

@@ -158,6 +158,7 @@ TEST_F(GameProgressTest, UnusableSavedRunIsNoSavedRun) {
       {"an ability that is no text", R"({"abilities": [3]})", "abilities[0]"},
       {"an unknown ability", R"({"abilities": ["MultiShot", "Teleport"]})", "Teleport"},
       {"a negative stage", R"({"stage": -1})", "stage -1"},
+      {"a number beyond a double", R"({"SC": 1e400})", "number overflow"},
       {"too large", R"({"collectedItems": [")" + std::string(70 * 1024, 'x') + R"("]})", "bytes"},
   };
   for (const auto& [what, text, logged] : cases) {

@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/PlayerPrefs.h"
+#include "game/data/PlayerProfileStats.h"
 #include "game/data/ProfileSession.h"
 #include "game/data/TitleData.h"
 #include "game/foundation/AlertManager.h"
@@ -145,6 +148,28 @@ TEST_F(PlayerProfileTest, SkillLevelsAndValuesFollowTheTitleTable) {
   EXPECT_EQ(PlayerProfile::GetSkillValue(SkillType::Lethal), 0) << "never bought";
   EXPECT_EQ(PlayerProfile::GetSkillValue(SkillType::Healer), 7);
   EXPECT_EQ(PlayerProfile::GetTotalSkills(), 4);
+}
+
+// Levels from the server can be anything an int holds: the count of levels bought saturates
+// instead of overflowing, and the skill shop then offers nothing more.
+TEST_F(PlayerProfileTest, SkillLevelsBeyondReasonSaturateTheCountBought) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  constexpr int kMin = std::numeric_limits<int>::min();
+  TitleData::skillsData.levelRequirement = {0, 0, 0, 0, 0};
+  const std::vector<std::pair<std::vector<int>, int>> cases = {
+      {{2, 0, kMax, 1}, kMax},
+      {{kMax, kMax}, kMax},
+      {{kMin, kMin}, kMin},
+      {{kMax, kMin}, 1},
+      {{-1, -1}, 0},
+  };
+  for (const auto& [levels, total] : cases) {
+    auto profile = ProfileFixture();
+    profile.skills = levels;
+    PlayerProfile::SetData(profile);
+    EXPECT_EQ(PlayerProfile::GetTotalSkills(), total) << testing::PrintToString(levels);
+    EXPECT_EQ(PlayerProfileStats::CanBuySkill(), total >= 0 && total < 5) << testing::PrintToString(levels);
+  }
 }
 
 TEST_F(PlayerProfileTest, ItemUpdatesAddNewItemsAndRaiseTheBadge) {

@@ -25,6 +25,9 @@ using nlohmann::ordered_json;
 using profile_test::TitleEntries;
 using Reward = TitleData::ProgressRewards::Reward;
 
+// A "chapters" entry with no chapters: the least title data that loads.
+const TitleData::Entry kNoChapters = {"chapters_1", R"({"chapters": []})"};
+
 TEST(TitleDataTables, GetLevelScansTheThresholdsFromTheTop) {
   TitleData::levelTable = {0, 100, 300};
   const std::vector<std::pair<std::int64_t, int>> cases = {{99, 0}, {100, 1}, {299, 1}, {300, 2}, {5000, 2}, {-7, 0}};
@@ -87,6 +90,17 @@ TEST_F(TitleDataRewardsTest, NeighbouringRewardsCrossChapters) {
   EXPECT_EQ(rewards.GetNextReward(0, 1), (Reward{0, 2}));
   EXPECT_EQ(rewards.GetNextReward(0, 2), (Reward{1, 0}));
   EXPECT_EQ(rewards.GetNextReward(1, 1), std::nullopt);
+}
+
+// A neighbouring chapter that exists counts even when it has no rewards.
+TEST_F(TitleDataRewardsTest, NeighboursOfAChapterWithoutRewards) {
+  const TitleData::ProgressRewards gap{{}, {At({5, 10}), At({}), At({10, 30})}};
+  EXPECT_EQ(gap.GetNextReward(0, 1), (Reward{1, 0}));
+  EXPECT_EQ(gap.GetNextReward(1, 0), (Reward{2, 0}));
+  EXPECT_EQ(gap.GetPrevReward(2, 0), (Reward{1, -1}));
+  EXPECT_EQ(gap.GetPrevReward(1, 0), (Reward{0, 1}));
+  EXPECT_EQ(gap.GetNextReward(2, 1), std::nullopt);
+  EXPECT_EQ(gap.GetPrevReward(0, 0), std::nullopt);
 }
 
 TEST_F(TitleDataRewardsTest, CurrentRewardLooksAheadThenSettlesOnTheLast) {
@@ -164,13 +178,44 @@ TEST_F(TitleDataTest, VersionedKeysAreNamedWithoutTheVersion) {
   TitleData::SetTitleData({{"energy_1Data", R"({"maxEnergy": 30})"},
                            {"levelTable_1_1", R"({"levelTable": [0, 7]})"},
                            {"xpPerChapter_10", R"({"xp": [1]})"},
-                           {"cloudscriptVersion_1", " -1 "}});
+                           {"skillsData__11", R"({"cost": [5]})"},
+                           {"cloudscriptVersion_1", " -1 "},
+                           kNoChapters});
   EXPECT_EQ(TitleData::energyData.maxEnergy, 30);
   EXPECT_EQ(TitleData::levelTable, (std::vector<std::int64_t>{0, 7}));
   // "_10" holds "_1": the name "xpPerChapter0" is no table, so it is a variant.
   EXPECT_TRUE(TitleData::ABTestData.contains("xpPerChapter0"));
   EXPECT_EQ(TitleData::xpPerChapter, std::vector<int>(9, 0));
+  // One pass from the left: removing the "_1" of "__11" leaves "skillsData_1", a variant; the
+  // skills table stays.
+  EXPECT_TRUE(TitleData::ABTestData.contains("skillsData_1"));
+  EXPECT_TRUE(TitleData::skillsData.cost.empty());
   EXPECT_EQ(TitleData::scriptVersion, -1);
+  EXPECT_TRUE(TitleData::loaded);
+}
+
+// Chapters that cannot be built from the title data keep it unloaded, with the error the login
+// handles, and nothing of it applies.
+TEST_F(TitleDataTest, ChaptersThatCannotBeBuiltKeepTheTitleDataUnloaded) {
+  const std::vector<std::pair<const char*, const char*>> cases = {
+      {"no chapters entry", nullptr},
+      {"an image the title data lacks", R"({"chapters": [{"chapterName": "Dunes", "boss": ["nowhere"]}]})"},
+      {"more chapters than chapter assets",
+       R"({"chapters": [{"chapterName": "A"}, {"chapterName": "B"}, {"chapterName": "C"}]})"},
+  };
+  for (const auto& [what, chapters] : cases) {
+    TitleData::Entries entries = {{"levelTable_1", R"({"levelTable": [0, 9]})"},
+                                  {"enemies_1", R"({"walker": "{\"HP\": 77}"})"}};
+    if (chapters) entries.emplace_back("chapters_1", chapters);
+    LogCapture capture;
+    EXPECT_THROW(TitleData::SetTitleData(entries), TitleDataError) << what;
+    EXPECT_FALSE(TitleData::loaded) << what;
+    EXPECT_TRUE(capture.Contains("the title data is not loaded", LogLevel::Error)) << what;
+    EXPECT_EQ(FirstChapterName(), "editor chapter") << what;
+    EXPECT_EQ(TitleData::levelTable, (std::vector<std::int64_t>{0, 1, 2, 3, 4})) << what;
+    EXPECT_EQ(Assets().enemyData[0]->HP, 0) << what;
+    EXPECT_FALSE(Assets().chaptersJson.has_value()) << what;
+  }
 }
 
 TEST_F(TitleDataTest, LaterTitleDataReplacesTablesAndKeepsTheOnesItLacks) {
@@ -220,7 +265,7 @@ TEST_F(TitleDataTest, ForcedUpdateStopsWhereTheWalkMeetsIt) {
 
 TEST_F(TitleDataTest, WithoutAMonitorTheAppVersionDecides) {
   ASSERT_EQ(Const::forceUpdateVersion, 1);
-  TitleData::SetTitleData({{"forceUpdate", R"({"android": 1, "ios": 5})"}});
+  TitleData::SetTitleData({{"forceUpdate", R"({"android": 1, "ios": 5})"}, kNoChapters});
   EXPECT_TRUE(TitleData::loaded) << "an equal version may run; iOS is not compared";
   TitleData::loaded = false;
   TitleData::SetTitleData({{"forceUpdate", R"({"android": 2, "ios": 0})"}, {"levelTable_1", R"({"levelTable": [3]})"}});
@@ -234,7 +279,7 @@ struct BadEntry {
 };
 
 TEST_F(TitleDataTest, BadEntryIsThrownAndNothingOfItsTitleDataApplies) {
-  TitleData::SetTitleData({{"energyData_1", R"({"maxEnergy": 20})"}});
+  TitleData::SetTitleData({{"energyData_1", R"({"maxEnergy": 20})"}, kNoChapters});
   TitleData::loaded = false;
   const std::vector<BadEntry> cases = {
       {{"cloudscriptVersion_1", "7x"}, "not a 32-bit integer"},
@@ -246,6 +291,11 @@ TEST_F(TitleDataTest, BadEntryIsThrownAndNothingOfItsTitleDataApplies) {
       {{"chapters_1", "not json"}, "not valid JSON"},
       {{"ABTest_1", R"({"seg": {"time": "soon"}})"}, "seg"},
       {{"forceUpdate", R"({"android": "new"})"}, "android"},
+      // Numbers beyond a double's range, in each way the entries are parsed.
+      {{"energyData_1", R"({"maxEnergy": 1e400})"}, "number overflow"},
+      {{"stages_1", R"({"plain": 1e400})"}, "not a JSON object"},
+      {{"ABTest_1", R"({"seg": {"time": -1e400}})"}, "not a JSON object"},
+      {{"forceUpdate", R"({"android": 1e400})"}, "number overflow"},
   };
   for (const auto& [entry, reason] : cases) {
     const TitleData::Entries entries = {{"levelTable_1", R"({"levelTable": [0, 9]})"},
@@ -265,7 +315,8 @@ TEST_F(TitleDataTest, BadEntryIsThrownAndNothingOfItsTitleDataApplies) {
     EXPECT_EQ(TitleData::levelTable, (std::vector<std::int64_t>{0, 1, 2, 3, 4})) << entry.first;
     EXPECT_EQ(TitleData::energyData.maxEnergy, 20) << entry.first;
     EXPECT_EQ(TitleData::scriptVersion, -1) << entry.first;
-    EXPECT_FALSE(Assets().chaptersJson.has_value()) << entry.first;
+    ASSERT_TRUE(Assets().chaptersJson.has_value());
+    EXPECT_TRUE(Assets().chaptersJson->chapters.empty()) << entry.first << ": the first title data's chapters stay";
     EXPECT_EQ(FirstChapterName(), "editor chapter") << entry.first;
   }
 }
@@ -327,7 +378,8 @@ TEST_F(TitleDataTest, ProfileAppliesItsSegmentsOnceTheTitleDataIsLoaded) {
   auto profile = profile_test::ProfileFixture();
   profile.segments = {"seg"};
   const TitleData::Entries base = {{"skillsData_1", R"({"stats": [{"values": [1, 2, 3]}]})"},
-                                   {"skillsDataV_1", R"({"stats": [{"values": [100, 200, 300]}]})"}};
+                                   {"skillsDataV_1", R"({"stats": [{"values": [100, 200, 300]}]})"},
+                                   kNoChapters};
 
   PlayerProfile::SetData(profile);
   EXPECT_EQ(PlayerProfile::GetSkillValue(SkillType::Vitality), 0) << "no title data yet";
@@ -343,7 +395,8 @@ TEST_F(TitleDataTest, ProfileWithABadVariantLoadsOnTheBaseTables) {
   profile.segments = {"seg"};
   const TitleData::Entries base = {{"skillsData_1", R"({"stats": [{"values": [1, 2, 3]}]})"},
                                    {"skillsDataV_1", R"({"stats": [{"values": [100, 200, 300]}]})"},
-                                   {"levelTableV_1", R"({"levelTable": "high"})"}};
+                                   {"levelTableV_1", R"({"levelTable": "high"})"},
+                                   kNoChapters};
   TitleData::SetTitleData(WithSegment(base, {"skillsDataV", "levelTableV"}));
 
   LogCapture capture;
@@ -361,7 +414,9 @@ TEST_F(TitleDataTest, ServiceSetsTheVersionAtWakeAndUnloadsWhenDestroyed) {
   EXPECT_EQ(TitleData::Instance(), service->GetComponent<TitleData>());
   EXPECT_EQ(TitleData::version, "_2");
 
-  TitleData::SetTitleData({{"energyData_1", R"({"maxEnergy": 10})"}, {"energyData_2", R"({"maxEnergy": 20})"}});
+  TitleData::SetTitleData({{"energyData_1", R"({"maxEnergy": 10})"},
+                           {"energyData_2", R"({"maxEnergy": 20})"},
+                           {"chapters_2", kNoChapters.second}});
   EXPECT_EQ(TitleData::energyData.maxEnergy, 20);
   EXPECT_TRUE(TitleData::loaded);
 

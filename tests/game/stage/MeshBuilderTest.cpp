@@ -223,6 +223,26 @@ TEST(PerlinMeshBuilderTest, ASolidSquareRaisesOnlyItsInnerCorners) {
   ExpectNoSeams(*mesh);
 }
 
+// CheckCorner tests the cell's index in the block array, not its coordinates: a corner past the
+// end of a row reads the first cell of the next row.
+TEST(PerlinMeshBuilderTest, CheckCornerTestsTheCellsIndex) {
+  // Indices (x * 1 + y) * 2 + z: (0,0,0) 0, (0,0,1) 1, (1,0,0) 2 (the only empty cell), (1,0,1) 3.
+  const auto chunk = MakeChunk({2, 1, 2}, {{0, 0, 0}, {0, 0, 1}, {1, 0, 1}});
+  const Gridwell::PerlinMeshBuilder builder(*chunk);
+  const std::vector<std::pair<Vector3Int, bool>> cases = {
+      {{1, 0, 0}, true},    // inside and empty
+      {{0, 0, 0}, false},   // inside and solid
+      {{0, 0, 2}, true},    // z past its row: index 2, the empty cell
+      {{2, 0, -2}, true},   // x past the chunk, z before it: index 2 again
+      {{-1, 0, 3}, false},  // index 1, solid
+      {{0, 0, -1}, false},  // index -1
+      {{1, 0, 2}, false},   // index 4, past the array
+  };
+  for (const auto& [cell, empty] : cases) {
+    EXPECT_EQ(builder.CheckCorner(cell.x, cell.y, cell.z), empty) << cell.x << "," << cell.y << "," << cell.z;
+  }
+}
+
 TEST(PerlinMeshBuilderTest, TheInnerCornerOfAnLStaysFlat) {
   auto mesh = Build<Gridwell::PerlinMeshBuilder>(*MakeChunk({2, 1, 2}, {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}));
   ExpectPerlinTops(*mesh, {

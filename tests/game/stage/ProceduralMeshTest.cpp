@@ -119,20 +119,30 @@ TEST_F(ProceduralMeshTest, ANewChunkDisposesTheOldOneAndOnlyTheNewestIsBuilt) {
   EXPECT_EQ(item->chunk, second);
 }
 
-TEST_F(ProceduralMeshTest, ARebuildOfTheSameChunkRefillsItsMesh) {
+// Generating the chunk it already shows disposes it first: the old mesh stops drawing at once and
+// the rebuild makes a new one.
+TEST_F(ProceduralMeshTest, ARebuildOfTheSameChunkDisposesItsOldMeshFirst) {
   ProceduralMesh* item = MakeItem(MeshType::cube);
   auto chunk = std::make_shared<Chunk>(Vector3Int{}, Vector3Int{2, 1, 1});
   chunk->SetBlock({0, 0, 0});
   item->Generate(chunk);
   FinishBuilds();
-  const std::shared_ptr<engine::Mesh> mesh = chunk->mesh;
-  ASSERT_EQ(mesh->vertexCount(), 24);
+  const std::shared_ptr<engine::Mesh> old = chunk->mesh;
+  ASSERT_EQ(old->vertexCount(), 24);
   chunk->SetBlock({1, 0, 0});
   item->Generate(chunk);
+  EXPECT_FALSE(chunk->ready);
+  EXPECT_EQ(chunk->mesh, nullptr);
+  engine::Engine::Step(kDt);
+  EXPECT_TRUE(backend.lastFrame().meshes.empty()) << "the old mesh is still drawn";
   FinishBuilds();
   EXPECT_TRUE(chunk->ready);
-  EXPECT_EQ(chunk->mesh, mesh);
-  EXPECT_EQ(mesh->vertexCount(), 40);
+  ASSERT_NE(chunk->mesh, nullptr);
+  EXPECT_NE(chunk->mesh, old);
+  EXPECT_EQ(chunk->mesh->vertexCount(), 40);
+  engine::Engine::Step(kDt);
+  ASSERT_EQ(backend.lastFrame().meshes.size(), 1u);
+  EXPECT_EQ(backend.lastFrame().meshes[0].mesh, chunk->mesh);
 }
 
 // Hiding, destroying or disposing during a build: the build is dropped and nothing is handed over.

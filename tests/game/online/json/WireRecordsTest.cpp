@@ -97,6 +97,27 @@ TYPED_TEST(WireRecordTest, NonObjectReplyIsRejected) {
   }
 }
 
+// A number beyond a double's range fails the JSON library's parse in its own way; it is still a
+// WireError of the record, wherever the number stands.
+TYPED_TEST(WireRecordTest, NumberBeyondADoubleIsRejectedAsNoJson) {
+  for (const char* text : {R"({"unknown": 1e400})", R"({"unknown": -1e400})", R"({"a": [0, {"b": 1e999}]})"}) {
+    const WireError error = CatchWireError([&] { Parse<TypeParam>(text); });
+    EXPECT_EQ(error.path(), RecordName(static_cast<const TypeParam*>(nullptr))) << text;
+    EXPECT_NE(error.reason().find("number overflow"), std::string::npos) << error.reason();
+  }
+}
+
+// A reply nested 100,000 deep under a key without a member is read without overflowing the stack
+// and ignored; as the whole reply it is refused.
+TEST(WireRepliesTest, DeepNestingNeitherOverflowsNorFills) {
+  constexpr int kDepth = 100'000;
+  const std::string deep = std::string(kDepth, '[') + std::string(kDepth, ']');
+  EXPECT_EQ(Parse<PlayerProfile>(R"({"unknown": )" + deep + "}"), PlayerProfile{});
+  EXPECT_EQ(CatchWireError([&] { Parse<PlayerProfile>(deep); }).path(), "PlayerProfile");
+  EXPECT_EQ(CatchWireError([&] { Parse<PlayerProfile>(R"({"items": )" + deep + "}"); }).path(),
+            "PlayerProfile.items[0]");
+}
+
 TEST(WireRepliesTest, ReplyWithoutVirtualCurrencyGivesZeroTotals) {
   json reply = FixtureJson("gameOver.json");
   reply.erase("virtualCurrency");

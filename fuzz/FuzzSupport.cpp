@@ -1,0 +1,80 @@
+#include "fuzz/FuzzSupport.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <system_error>
+#include <vector>
+
+#include "engine/core/Debug.h"
+
+namespace fuzz {
+
+namespace {
+
+// The folders made by ScratchFolder, removed when the harness exits.
+std::vector<std::filesystem::path>& Scratch() {
+  static std::vector<std::filesystem::path> folders;
+  return folders;
+}
+
+void RemoveScratch() {
+  std::error_code error;
+  for (const auto& folder : Scratch()) std::filesystem::remove_all(folder, error);
+}
+
+}  // namespace
+
+void Quiet() {
+  static const bool quiet = [] {
+    if (std::getenv("FUZZ_LOG")) return false;
+    engine::Debug::SetSink([](const engine::LogEntry&) {});
+    return true;
+  }();
+  (void)quiet;
+}
+
+void Require(bool condition, std::string_view what) {
+  if (condition) return;
+  std::fprintf(stderr, "fuzz check failed: %.*s\n", static_cast<int>(what.size()), what.data());
+  std::abort();
+}
+
+std::string Text(const std::uint8_t* data, std::size_t size) { return std::string(reinterpret_cast<const char*>(data), size); }
+
+std::filesystem::path ScratchFolder(std::string_view name) {
+  std::error_code error;
+  const std::filesystem::path shm = "/dev/shm";
+  const std::filesystem::path base = std::filesystem::is_directory(shm, error) ? shm : std::filesystem::temp_directory_path();
+  std::string pattern = (base / ("vantorra-fuzz-" + std::string(name) + "-XXXXXX")).string();
+  if (!::mkdtemp(pattern.data())) Require(false, "cannot make a scratch folder");
+  if (Scratch().empty()) std::atexit(RemoveScratch);
+  Scratch().emplace_back(pattern);
+  return pattern;
+}
+
+int NestingDepth(std::string_view text) {
+  int depth = 0;
+  int deepest = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') ++i;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > deepest) deepest = depth;
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return deepest;
+}
+
+std::filesystem::path ContentFolder() { return VANTORRA_CONTENT_DIR; }
+
+}  // namespace fuzz
