@@ -22,9 +22,6 @@ std::string Text(const std::uint8_t* data, std::size_t size);
 // A fresh folder for the harness's files (in memory where /dev/shm exists), removed at exit.
 std::filesystem::path ScratchFolder(std::string_view name);
 
-// The deepest nesting of JSON arrays and objects in `text`, strings skipped.
-int NestingDepth(std::string_view text);
-
 // The project's content folder (the build's).
 std::filesystem::path ContentFolder();
 

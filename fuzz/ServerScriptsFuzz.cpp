@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "backend/Protocol.h"
+#include "backend/server/RequestBody.h"
 #include "fuzz/FuzzServer.h"
 #include "fuzz/FuzzSupport.h"
 
@@ -17,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::FuzzServer& server = fuzz::FuzzServer::Get();
   const std::vector<std::string>& names = server.scriptNames();
   const std::string arguments = fuzz::Text(data + 1, size - 1);
-  if (fuzz::NestingDepth(arguments) > fuzz::FuzzServer::kMaxDepth) return 0;
+  if (backend::server::RequestBody::Depth(arguments) > fuzz::FuzzServer::kMaxDepth) return 0;
   nlohmann::ordered_json body = {{"function", names[data[0] % names.size()]}};
   const auto parsed = nlohmann::ordered_json::parse(arguments, nullptr, false);
   // Arguments that are no JSON go as a text, which the server must refuse as well.
