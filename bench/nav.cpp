@@ -68,13 +68,9 @@ BENCHMARK(BM_BakeStage)
     ->Args({255, 255, 1})
     ->Unit(benchmark::kMillisecond);
 
-// 50 agents on a 60 x 60 stage with 25% walls chase a target circling the stage, their
-// destination set again every frame; one iteration is one engine frame.
-void BM_AgentsRetargetedEveryFrame(benchmark::State& state) {
-  engine::Engine::Reset();
-  const Stage stage = MakeStage(60, 60, 0.25f, 11);
+// Adds the stage's mesh and places `count` agents on free tiles drawn from a fixed seed.
+std::vector<engine::NavMeshAgent*> BakeWithAgents(const Stage& stage, int count) {
   engine::NavMesh::AddNavMeshData(engine::NavMeshBuilder::BuildNavMeshData({}, stage.vertices, stage.indices));
-  const int count = static_cast<int>(state.range(0));
   std::mt19937 random(5);
   std::uniform_int_distribution<size_t> pick(0, stage.freeTiles.size() - 1);
   std::vector<engine::NavMeshAgent*> agents;
@@ -83,6 +79,15 @@ void BM_AgentsRetargetedEveryFrame(benchmark::State& state) {
     go->transform().set_position(stage.freeTiles[pick(random)]);
     agents.push_back(go->AddComponent<engine::NavMeshAgent>());
   }
+  return agents;
+}
+
+// 50 agents on a 60 x 60 stage with 25% walls chase a target circling the stage, their
+// destination set again every frame; one iteration is one engine frame.
+void BM_AgentsRetargetedEveryFrame(benchmark::State& state) {
+  engine::Engine::Reset();
+  const Stage stage = MakeStage(60, 60, 0.25f, 11);
+  std::vector<engine::NavMeshAgent*> agents = BakeWithAgents(stage, static_cast<int>(state.range(0)));
   constexpr float kDt = 1.f / 30.f;
   float angle = 0.f;
   auto frame = [&] {
@@ -135,16 +140,7 @@ Stage WithPocket(const Stage& stage, int width, int depth, int cx, int cz) {
 void BM_AgentsChaseIntoAPocket(benchmark::State& state) {
   engine::Engine::Reset();
   const Stage stage = WithPocket(MakeStage(60, 60, 0.25f, 11), 60, 60, 45, 29);
-  engine::NavMesh::AddNavMeshData(engine::NavMeshBuilder::BuildNavMeshData({}, stage.vertices, stage.indices));
-  const int count = static_cast<int>(state.range(0));
-  std::mt19937 random(5);
-  std::uniform_int_distribution<size_t> pick(0, stage.freeTiles.size() - 1);
-  std::vector<engine::NavMeshAgent*> agents;
-  for (int i = 0; i < count; ++i) {
-    auto* go = engine::GameObject::Create("agent");
-    go->transform().set_position(stage.freeTiles[pick(random)]);
-    agents.push_back(go->AddComponent<engine::NavMeshAgent>());
-  }
+  std::vector<engine::NavMeshAgent*> agents = BakeWithAgents(stage, static_cast<int>(state.range(0)));
   constexpr float kDt = 1.f / 30.f;
   const Vector3 pocket{45.f, 0.f, 29.f};
   constexpr int kRound = 100;
