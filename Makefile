@@ -3,7 +3,7 @@ PRESET ?= default
 BUILD_DIR := build/$(PRESET)
 JOBS ?= $(shell nproc)
 
-.PHONY: all setup configure build play test bench fuzz clean
+.PHONY: all setup configure build play test test-tsan bench fuzz clean
 
 all: build
 
@@ -21,6 +21,13 @@ play: build
 
 test: build
 	ctest --preset $(PRESET) -j $(JOBS)
+
+# The engine's suites under ThreadSanitizer (the OpenGL backend's excepted: the GL driver's own
+# threads are not instrumented).
+test-tsan: setup
+	@cmake --preset tsan > /dev/null
+	@cmake --build --preset tsan -j $(JOBS)
+	ctest --preset tsan -j $(JOBS)
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do echo "== $$b"; $$b; done

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
+#include <openssl/rand.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -38,9 +40,14 @@ class IdentityToken {
     return SigningKey::LoadOrCreate(KeyPath(dataDir), error);
   }
 
+  // Every token is new ("jti", random), so two minted alike in one second are still two (a server
+  // auth code is accepted once).
   static std::string Mint(const SigningKey& key, const IdentityClaims& claims) {
-    const nlohmann::json body = {{"iss", claims.issuer},     {"sub", claims.subject},  {"aud", claims.audience},
-                                 {"iat", claims.issuedAt},   {"exp", claims.expiresAt}, {"use", claims.use}};
+    unsigned char nonce[16];
+    if (RAND_bytes(nonce, sizeof nonce) != 1) throw std::runtime_error("no random bytes for a token");
+    const nlohmann::json body = {{"iss", claims.issuer},   {"sub", claims.subject},   {"aud", claims.audience},
+                                 {"iat", claims.issuedAt}, {"exp", claims.expiresAt}, {"use", claims.use},
+                                 {"jti", Codec::Hex(std::string_view(reinterpret_cast<const char*>(nonce), sizeof nonce))}};
     const std::string payload = Codec::Base64Url(body.dump());
     return payload + "." + Codec::Base64Url(key.Sign(payload));
   }

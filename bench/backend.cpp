@@ -1,12 +1,14 @@
-// Script calls per second over loopback against the local backend: 8 clients at once, each on its
-// own kept-alive connection, as many calls as fast as they are answered. Reports calls per second
-// and the 50th and 99th percentile of the call time.
+// Script calls per second over loopback against the local backend: 8 clients at once (the mixed
+// load: 8, 16 and 32), each on its own kept-alive connection, as many calls as fast as they are
+// answered. Reports calls per second, the 50th and 99th percentile and the slowest call.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -27,6 +29,7 @@ namespace {
 
 constexpr int kClients = 8;
 constexpr int kCallsPerClient = 2500;
+constexpr int kSeededItems = 260;  // a grown profile: about 26 KB
 
 using Clock = std::chrono::steady_clock;
 using Call = std::function<void(backend::HttpTransport&, const std::string& ticket, int client, int call)>;
@@ -44,13 +47,23 @@ nlohmann::ordered_json RunArgs(const std::string& ticket) {
   return args;
 }
 
+// The game's content with its own run limits: the benchmark ends runs at once.
+std::filesystem::path BenchContent(const std::filesystem::path& folder) {
+  const auto content = folder / "content";
+  std::filesystem::copy(backend::server::ServerOptions::DefaultContentDir(), content,
+                        std::filesystem::copy_options::recursive);
+  std::ofstream(content / "titledata" / "runLimits_1.json") << R"({"minStageTime": 0})";
+  return content;
+}
+
 struct LocalBackend {
   LocalBackend() {
     std::string pattern = (std::filesystem::temp_directory_path() / "vantorra-bench-XXXXXX").string();
-    dataDir = ::mkdtemp(pattern.data());
+    folder = ::mkdtemp(pattern.data());
+    dataDir = folder / "data";
     backend::server::ServerOptions options;
+    options.contentDir = BenchContent(folder);
     options.dataDir = dataDir;
-    options.threads = 2 * kClients;
     server = std::make_unique<backend::server::BackendServer>(options);
     server->scripts().Register("benchProfileWrite", [](backend::server::ScriptContext& ctx) {
       auto& profile = ctx.EditProfile();
@@ -67,13 +80,27 @@ struct LocalBackend {
                                             ctx.content().securitySalt);
       return backend::server::ScriptReply::Done({{"hash", hash}});
     });
+    // A player who has played a while: many items, energy for every run of the load.
+    server->scripts().Register("benchSeedProfile", [](backend::server::ScriptContext& ctx) {
+      auto& profile = ctx.EditProfile();
+      auto& items = profile["items"];
+      const char* ids[] = {"weapon_pulse_rifle", "weapon_scatter_cannon", "weapon_rail_lance"};
+      for (int i = 0; i < kSeededItems; ++i) {
+        char instance[17];
+        std::snprintf(instance, sizeof instance, "%016x", i * 2654435761u);
+        items.push_back({{"type", "weapon"}, {"rarity", i % 5}, {"level", i % 30}, {"id", ids[i % 3]}, {"instanceId", instance}});
+      }
+      profile["energyData"]["energy"] = 1'000'000;
+      return backend::server::ScriptReply::Done({{"size", profile.dump().size()}});
+    });
     if (!server->Start()) throw std::runtime_error("the backend did not start");
   }
   ~LocalBackend() {
     server->Stop();
     std::error_code ec;
-    std::filesystem::remove_all(dataDir, ec);
+    std::filesystem::remove_all(folder, ec);
   }
+  std::filesystem::path folder;
   std::filesystem::path dataDir;
   std::unique_ptr<backend::server::BackendServer> server;
 };
@@ -90,16 +117,23 @@ void ScriptCall(backend::HttpTransport& transport, const std::string& ticket, co
                  backend::protocol::kDefaultTitleId, ticket);
 }
 
-// Runs kClients threads of kCallsPerClient calls each; the wall time, every call's duration.
-// `prepare`, when set, runs before each call, untimed.
-double Load(LocalBackend& local, const Call& call, const Call& prepare, std::vector<double>& durations) {
-  std::vector<std::vector<double>> perClient(kClients);
+// Runs `clients` threads of kCallsPerClient calls each; the wall time, every call's duration.
+// `prepare`, when set, runs before each call, untimed; `setUp` once per client before the clock runs.
+double Load(LocalBackend& local, const Call& call, const Call& prepare, std::vector<double>& durations, int clients,
+            const Call& setUp) {
+  std::vector<std::vector<double>> perClient(static_cast<std::size_t>(clients));
+  std::vector<std::string> tickets(static_cast<std::size_t>(clients));
+  for (int c = 0; c < clients; ++c) {
+    backend::HttpTransport transport({local.server->url()});
+    tickets[c] = Login(transport, c);
+    if (setUp) setUp(transport, tickets[c], c, 0);
+  }
   std::vector<std::thread> threads;
   const auto start = Clock::now();
-  for (int c = 0; c < kClients; ++c) {
+  for (int c = 0; c < clients; ++c) {
     threads.emplace_back([&, c] {
       backend::HttpTransport transport({local.server->url()});
-      const std::string ticket = Login(transport, c);
+      const std::string& ticket = tickets[c];
       perClient[c].reserve(kCallsPerClient);
       for (int i = 0; i < kCallsPerClient; ++i) {
         if (prepare) prepare(transport, ticket, c, i);
@@ -116,7 +150,8 @@ double Load(LocalBackend& local, const Call& call, const Call& prepare, std::vec
 }
 
 // `makeCall` builds the call once the backend runs (it may read the backend's data folder).
-void RunLoad(benchmark::State& state, const std::function<Call(LocalBackend&)>& makeCall, const Call& prepare = {}) {
+void RunLoad(benchmark::State& state, const std::function<Call(LocalBackend&)>& makeCall, const Call& prepare = {},
+             int clients = kClients, const Call& setUp = {}) {
   engine::Debug::SetStderrLevel(engine::LogLevel::Warning);
   LocalBackend local;
   const Call call = makeCall(local);
@@ -124,7 +159,7 @@ void RunLoad(benchmark::State& state, const std::function<Call(LocalBackend&)>& 
   double seconds = 0;
   for (auto _ : state) {
     durations.clear();
-    seconds = Load(local, call, prepare, durations);
+    seconds = Load(local, call, prepare, durations, clients, setUp);
     state.SetIterationTime(seconds);
   }
   std::sort(durations.begin(), durations.end());
@@ -136,6 +171,7 @@ void RunLoad(benchmark::State& state, const std::function<Call(LocalBackend&)>& 
   state.counters["calls_per_second"] = calls / seconds;
   state.counters["p50_ms"] = percentile(0.50);
   state.counters["p99_ms"] = percentile(0.99);
+  state.counters["max_ms"] = durations.back();
 }
 
 Call Script(const char* name) {
@@ -195,8 +231,63 @@ void BM_GameOver(benchmark::State& state) {
       open);
 }
 
+// The mixed load of players with grown profiles: each client's cycle of ten calls is a run
+// ("enterGame", then "gameOver" with its hash made as the game makes it; 3 runs in 10 bring an
+// item) and the calls around it (five "pullInfo", "getAllUserData", "getEnergy", the combined
+// information). Every call is timed.
+struct MixedClient {
+  nlohmann::json security;
+  int runs = 0;
+};
+thread_local MixedClient mixed;
+
+void MixedCall(backend::HttpTransport& transport, const std::string& ticket, int client, int call, const std::string& salt) {
+  const auto script = [&](const char* name, nlohmann::ordered_json args = nlohmann::ordered_json::object()) {
+    return transport.Post(backend::protocol::kScript, {{"function", name}, {"arguments", std::move(args)}},
+                          backend::protocol::kDefaultTitleId, ticket)["result"];
+  };
+  switch (call % 10) {
+    case 0:
+      mixed.security = script("enterGame")["security"];
+      break;
+    case 1: {
+      nlohmann::ordered_json args = RunArgs(ticket);
+      if ((client * 7 + mixed.runs++) % 10 < 3) args["collectedItems"] = "weapon_rail_lance";
+      args["hash"] = backend::server::RunHash::Compute(args, mixed.security["key"].get<std::string>(),
+                                                       mixed.security["time"].get<std::int64_t>(),
+                                                       mixed.security["iterations"].get<int>(), salt);
+      if (script("gameOver", args).contains("error")) throw std::runtime_error("gameOver refused the run");
+      break;
+    }
+    case 2: script("getAllUserData"); break;
+    case 3: script("getEnergy"); break;
+    case 4:
+      transport.Post(backend::protocol::kCombinedInfo, {{"info", {{"virtualCurrency", true}, {"playerProfile", true}}}},
+                     backend::protocol::kDefaultTitleId, ticket);
+      break;
+    default: script("pullInfo"); break;
+  }
+}
+
+void BM_MixedLoad(benchmark::State& state) {
+  const Call seed = [](backend::HttpTransport& transport, const std::string& ticket, int, int) {
+    transport.Post(backend::protocol::kScript, {{"function", "benchSeedProfile"}}, backend::protocol::kDefaultTitleId, ticket);
+  };
+  RunLoad(
+      state,
+      [](LocalBackend& local) -> Call {
+        std::ifstream in(local.folder / "content" / "security.json");
+        const std::string salt = nlohmann::json::parse(in)["securitySalt"].get<std::string>();
+        return [salt](backend::HttpTransport& transport, const std::string& ticket, int client, int call) {
+          MixedCall(transport, ticket, client, call, salt);
+        };
+      },
+      {}, static_cast<int>(state.range(0)), seed);
+}
+
 }  // namespace
 
+BENCHMARK(BM_MixedLoad)->Arg(8)->Arg(16)->Arg(32)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PullInfo)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GetAllUserData)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameOver)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -1,6 +1,8 @@
 // Navigation costs: baking stage meshes, and agents that chase a moving target every frame.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <ctime>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -98,6 +100,88 @@ void BM_AgentsRetargetedEveryFrame(benchmark::State& state) {
   engine::Engine::Reset();
 }
 BENCHMARK(BM_AgentsRetargetedEveryFrame)->Arg(50)->Unit(benchmark::kMicrosecond);
+
+// CPU time of this thread, in milliseconds: a frame's own cost, whatever else the machine runs.
+double ThreadMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+}
+
+// The stage with a ring of walls around the 5 x 5 free tiles centred on (cx, cz): an enclosed
+// pocket that the rest of the floor cannot reach.
+Stage WithPocket(const Stage& stage, int width, int depth, int cx, int cz) {
+  std::vector<bool> free(static_cast<size_t>(width) * depth, false);
+  for (Vector3 tile : stage.freeTiles) free[static_cast<size_t>(tile.z) * width + static_cast<size_t>(tile.x)] = true;
+  Stage out;
+  for (int z = 0; z < depth; ++z)
+    for (int x = 0; x < width; ++x) {
+      const int ring = std::max(std::abs(x - cx), std::abs(z - cz));
+      if (ring == 3 || (ring > 3 && !free[static_cast<size_t>(z) * width + x])) continue;
+      const int base = static_cast<int>(out.vertices.size());
+      const float fx = static_cast<float>(x), fz = static_cast<float>(z);
+      out.vertices.insert(out.vertices.end(), {{fx - 0.5f, 0, fz - 0.5f}, {fx + 0.5f, 0, fz - 0.5f},
+                                               {fx + 0.5f, 0, fz + 0.5f}, {fx - 0.5f, 0, fz + 0.5f}});
+      out.indices.insert(out.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+      if (ring > 3) out.freeTiles.push_back({fx, 0, fz});
+    }
+  return out;
+}
+
+// The same chase; one iteration is 100 frames in which the target, after circling, steps into an
+// enclosed pocket (every agent's path turns partial at once) and 50 frames later out again.
+// Reports the worst single frame (in thread CPU time) and the longest run of frames in which some agent's search
+// waited.
+void BM_AgentsChaseIntoAPocket(benchmark::State& state) {
+  engine::Engine::Reset();
+  const Stage stage = WithPocket(MakeStage(60, 60, 0.25f, 11), 60, 60, 45, 29);
+  engine::NavMesh::AddNavMeshData(engine::NavMeshBuilder::BuildNavMeshData({}, stage.vertices, stage.indices));
+  const int count = static_cast<int>(state.range(0));
+  std::mt19937 random(5);
+  std::uniform_int_distribution<size_t> pick(0, stage.freeTiles.size() - 1);
+  std::vector<engine::NavMeshAgent*> agents;
+  for (int i = 0; i < count; ++i) {
+    auto* go = engine::GameObject::Create("agent");
+    go->transform().set_position(stage.freeTiles[pick(random)]);
+    agents.push_back(go->AddComponent<engine::NavMeshAgent>());
+  }
+  constexpr float kDt = 1.f / 30.f;
+  const Vector3 pocket{45.f, 0.f, 29.f};
+  constexpr int kRound = 100;
+  float angle = 0.f;
+  int frameInRound = 0;
+  auto frame = [&] {
+    angle += 0.5f * kDt;
+    const bool inPocket = frameInRound % kRound >= 10 && frameInRound % kRound < 60;
+    ++frameInRound;
+    const Vector3 target = inPocket ? pocket + Vector3(std::cos(angle), 0.f, std::sin(angle))
+                                    : Vector3{29.5f + 20.f * std::cos(angle), 0.f, 29.5f + 20.f * std::sin(angle)};
+    for (engine::NavMeshAgent* agent : agents) agent->SetDestination(target);
+    engine::Engine::Step(kDt);
+  };
+  for (int i = 0; i < kRound; ++i) frame();
+  int searches = 0;
+  for (engine::NavMeshAgent* agent : agents) searches -= agent->pathSearchCount();
+  double worst = 0.0;
+  int longestWait = 0;  // frames in a row in which some agent's search waited
+  int waited = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < kRound; ++i) {
+      const double start = ThreadMilliseconds();
+      frame();
+      worst = std::max(worst, ThreadMilliseconds() - start);
+      const bool waiting = std::any_of(agents.begin(), agents.end(), [](auto* a) { return a->pathPending(); });
+      waited = waiting ? waited + 1 : 0;
+      longestWait = std::max(longestWait, waited);
+    }
+  }
+  for (engine::NavMeshAgent* agent : agents) searches += agent->pathSearchCount();
+  state.counters["worst_frame_ms"] = worst;
+  state.counters["longest_wait_frames"] = longestWait;
+  state.counters["searches_per_frame"] = searches / static_cast<double>(state.iterations() * kRound);
+  engine::Engine::Reset();
+}
+BENCHMARK(BM_AgentsChaseIntoAPocket)->Arg(50)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

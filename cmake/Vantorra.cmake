@@ -21,6 +21,13 @@ if(VANTORRA_FUZZ)
   target_compile_options(vantorra_flags INTERFACE -fsanitize=fuzzer-no-link -Wno-error)
   target_compile_definitions(vantorra_flags INTERFACE _GLIBCXX_ASSERTIONS)
 endif()
+if(VANTORRA_TSAN)
+  if(VANTORRA_SANITIZE)
+    message(FATAL_ERROR "VANTORRA_TSAN and VANTORRA_SANITIZE cannot be combined")
+  endif()
+  target_compile_options(vantorra_flags INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(vantorra_flags INTERFACE -fsanitize=thread)
+endif()
 
 # vantorra_library(<target> <folder> [RECURSE] [DEPS <targets...>])
 # Builds every .cpp of <folder> into a static library; a folder with no sources yet
@@ -43,7 +50,7 @@ endfunction()
 
 # vantorra_tests(<target> <folder> DEPS <targets...> [PROPERTIES <test properties...>])
 # One GoogleTest executable for the tests of a folder (recursively); PROPERTIES go to every
-# test found in it.
+# test found in it, and each test is labelled with <target> (ctest -L test_engine_core).
 function(vantorra_tests target folder)
   cmake_parse_arguments(ARG "" "" "DEPS;PROPERTIES" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
@@ -54,9 +61,6 @@ function(vantorra_tests target folder)
   target_link_libraries(${target} PRIVATE vantorra_flags ${ARG_DEPS} GTest::gmock GTest::gtest_main)
   target_compile_definitions(${target} PRIVATE
     VANTORRA_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures")
-  set(properties)
-  if(ARG_PROPERTIES)
-    set(properties PROPERTIES ${ARG_PROPERTIES})
-  endif()
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 ${properties})
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                       PROPERTIES LABELS ${target} ${ARG_PROPERTIES})
 endfunction()

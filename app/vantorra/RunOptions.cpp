@@ -45,7 +45,7 @@ bool ParseBackendUrl(const std::string& text, std::string& url) {
 
 const char* RunOptions::Usage() {
   return "usage: vantorra [--headless] [--frames N] [--fixed-dt S] [--data-dir D] [--screenshot out.png]"
-         " [--size WxH] [--backend http://HOST:PORT]";
+         " [--size WxH] [--backend http://HOST:PORT] [--scene start|menu|game]";
 }
 
 std::optional<RunOptions> RunOptions::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -97,6 +97,14 @@ std::optional<RunOptions> RunOptions::Parse(const std::vector<std::string>& args
         error = "--backend takes http://HOST:PORT, not '" + *v + "'";
         return std::nullopt;
       }
+    } else if (arg == "--scene") {
+      const std::string* v = value("--scene");
+      if (!v) return std::nullopt;
+      if (*v != "start" && *v != "menu" && *v != "game") {
+        error = "--scene takes start, menu or game, not '" + *v + "'";
+        return std::nullopt;
+      }
+      options.scene = *v;
     } else {
       error = "unknown argument '" + arg + "'";
       return std::nullopt;

@@ -14,6 +14,7 @@ struct RunOptions {
   int width = 0;              // --size: the window (540 x 960 when 0), or the headless screen
   int height = 0;             // (the engine's default screen when 0)
   std::string backendUrl;     // --backend: a separately started backend; empty: one in this process
+  std::string scene = "start";  // --scene: the scene the game starts in ("start", "menu" or "game")
 
   // Parses argv[1..]; on a bad argument returns nothing and sets `error`.
   static std::optional<RunOptions> Parse(const std::vector<std::string>& args, std::string& error);

@@ -20,26 +20,54 @@
 #include "engine/render/gl/GlRenderBackend.h"
 #include "engine/render/gl/OffscreenContext.h"
 #include "engine/render/gl/Screenshot.h"
+#include "engine/core/MainThreadQueue.h"
+#include "game/online/BackendUtils.h"
+#include "game/online/GameServicesMgr.h"
+#include "game/online/ConnectionStatus.h"
 #include "game/scenes/AssetTemplates.h"
 #include "game/scenes/AudioTemplates.h"
 #include "game/scenes/GameScenes.h"
+#include "game/scenes/PopupTemplates.h"
 
 namespace {
 
-void StartGame() {
+void StartGame(const std::string& scene) {
   engine::Random::InitState(static_cast<int>(std::random_device{}()));
   game::RegisterScenes();
   game::RegisterAssetTemplates();
   game::RegisterAudioTemplates();
-  engine::SceneManager::LoadScene(static_cast<int>(game::SceneIndex::Start));
+  game::RegisterPopupTemplates();
+  engine::SceneManager::LoadScene(scene);
+}
+
+// The game talks to `backend`: its client for the calls, its status pages for the monitor.
+void UseBackend(GameBackend& backend) {
+  BackendUtils::SetClient(&backend.client());
+  ConnectionStatus::statusHosts = {backend.url() + "/"};
+  GameServicesMgr::tokenInfoUrl = backend.url();
+}
+
+// Frames of the manual clock: each waits for the background calls of the one before, so a
+// headless run takes the same steps however fast the machine answers.
+int RunManualFrames(engine::Clock& clock, int frames) {
+  int run = 0;
+  while ((frames < 0 || run < frames) && !engine::Engine::isQuitting()) {
+    engine::MainThreadQueue::JoinWorkers();
+    run += engine::Engine::Run(clock, 1);
+  }
+  return run;
+}
+
+int RunSomeFrames(engine::Clock& clock, int frames, bool manual) {
+  return manual ? RunManualFrames(clock, frames) : engine::Engine::Run(clock, frames);
 }
 
 // Runs the frames; with a screenshot wanted, the last one is read back before it is shown.
-int RunFrames(engine::Clock& clock, const RunOptions& options, engine::GlRenderBackend* backend) {
-  if (options.screenshot.empty() || !backend) return engine::Engine::Run(clock, options.frames);
-  int run = engine::Engine::Run(clock, options.frames - 1);
+int RunFrames(engine::Clock& clock, const RunOptions& options, engine::GlRenderBackend* backend, bool manual) {
+  if (options.screenshot.empty() || !backend) return RunSomeFrames(clock, options.frames, manual);
+  int run = RunSomeFrames(clock, options.frames - 1, manual);
   backend->RequestCapture();
-  return run + engine::Engine::Run(clock, 1);
+  return run + RunSomeFrames(clock, 1, manual);
 }
 
 bool SaveScreenshot(engine::GlRenderBackend& backend, const std::string& path) {
@@ -91,9 +119,9 @@ int RunHeadless(const RunOptions& options) {
     }
     engine::Graphics::SetBackend(backend.get());
   }
-  StartGame();
+  StartGame(options.scene);
   engine::ManualClock clock(options.fixedDt);
-  const int frames = RunFrames(clock, options, backend.get());
+  const int frames = RunFrames(clock, options, backend.get(), true);
   const bool ok = !backend || SaveScreenshot(*backend, options.screenshot);
   engine::Graphics::SetBackend(nullptr);
   return Finish(frames, ok);
@@ -112,9 +140,9 @@ int RunWindowed(const RunOptions& options) {
     return 1;
   }
   window->Attach();
-  StartGame();
+  StartGame(options.scene);
   engine::RealClock clock;
-  const int frames = RunFrames(clock, options, &window->backend());
+  const int frames = RunFrames(clock, options, &window->backend(), false);
   const bool ok = options.screenshot.empty() || SaveScreenshot(window->backend(), options.screenshot);
   window->Detach();
   return Finish(frames, ok);
@@ -132,6 +160,7 @@ int main(int argc, char** argv) {
   if (!options->dataDir.empty()) engine::Application::SetPersistentDataPath(options->dataDir);
   auto backend = OpenBackend(*options);
   if (!backend) return 1;
+  UseBackend(*backend);
   const int result = options->headless ? RunHeadless(*options) : RunWindowed(*options);
   backend->Close();
   return result;

@@ -1,5 +1,6 @@
 #include "backend/server/AccountApi.h"
 
+#include "backend/Digest.h"
 #include "backend/IdentityToken.h"
 #include "backend/server/ApiError.h"
 #include "backend/server/Authenticator.h"
@@ -27,20 +28,23 @@ nlohmann::ordered_json AccountApi::LoginWithAndroidDevice(const FieldReader& bod
 }
 
 nlohmann::ordered_json AccountApi::LoginWithGameServices(const FieldReader& body) {
-  return Login(IdentityKind::GameServices, GameServicesId(body.Text("serverAuthCode")), body);
+  const AuthCode code = ReadAuthCode(body.Text("serverAuthCode"));
+  return Login(IdentityKind::GameServices, code.subject, body, &code);
 }
 
 nlohmann::ordered_json AccountApi::LoginWithCustomId(const FieldReader& body) {
   return Login(IdentityKind::Custom, body.Id("customId"), body);
 }
 
-nlohmann::ordered_json AccountApi::Login(IdentityKind kind, const std::string& value, const FieldReader& body) {
+nlohmann::ordered_json AccountApi::Login(IdentityKind kind, const std::string& value, const FieldReader& body,
+                                         const AuthCode* code) {
   const bool createAccount = body.Flag("createAccount", false);
   const nlohmann::ordered_json infoRequest = body.Object("info");
   const FieldReader info(infoRequest, ErrorCode::InvalidRequest);
   const std::int64_t now = state_.Now();
 
   return state_.db->Run([&](Transaction& tx) -> nlohmann::ordered_json {
+    if (code) UseAuthCode(tx, *code, now);
     auto playerId = AccountStore::FindByIdentity(tx, kind, value);
     const bool created = !playerId;
     if (created) {
@@ -55,7 +59,7 @@ nlohmann::ordered_json AccountApi::Login(IdentityKind kind, const std::string& v
     SessionTickets::DropExpired(tx, now - kForgetExpiredAfterMs);
     std::string ticket = SessionTickets::Issue(tx, *playerId, now, state_.options.ticketLifetimeMs);
     AccountStore::SetLastLogin(tx, *playerId, now);
-    ProfileStore::LoadOrCreate(tx, *playerId, *state_.content, now);
+    state_.profiles.LoadOrCreate(tx, *playerId, *state_.content, now);
     nlohmann::ordered_json reply = {{"playerId", *playerId},
                             {"sessionTicket", std::move(ticket)},
                             {"newlyCreated", created},
@@ -66,14 +70,22 @@ nlohmann::ordered_json AccountApi::Login(IdentityKind kind, const std::string& v
   });
 }
 
-std::string AccountApi::GameServicesId(const std::string& serverAuthCode) const {
+AccountApi::AuthCode AccountApi::ReadAuthCode(const std::string& serverAuthCode) const {
   const auto claims = IdentityToken::Read(*state_.identityKey, serverAuthCode);
   const std::int64_t nowSeconds = state_.Now() / 1000;
   if (!claims || claims->use != IdentityToken::kServerAuthCode || claims->expiresAt <= nowSeconds ||
       claims->subject.empty()) {
     throw ApiError(ErrorCode::InvalidGameServicesToken, "the game-services server auth code is not valid");
   }
-  return claims->subject;
+  return {serverAuthCode, claims->subject, claims->expiresAt * 1000};
+}
+
+void AccountApi::UseAuthCode(Transaction& tx, const AuthCode& code, std::int64_t nowMs) {
+  tx.Query("DELETE FROM used_auth_codes WHERE expires_ms <= ?1").Bind(1, nowMs).Run();  // refused as expired anyway
+  auto use = tx.Query("INSERT INTO used_auth_codes (code_hash, expires_ms) VALUES (?1, ?2) ON CONFLICT DO NOTHING");
+  if (use.BindBlob(1, Digest::Sha256(code.text)).Bind(2, code.expiresMs).Run() == 0) {
+    throw ApiError(ErrorCode::InvalidGameServicesToken, "the game-services server auth code was used before");
+  }
 }
 
 nlohmann::ordered_json AccountApi::LinkAndroidDevice(const std::string& ticket, const FieldReader& body) {
@@ -81,19 +93,21 @@ nlohmann::ordered_json AccountApi::LinkAndroidDevice(const std::string& ticket, 
 }
 
 nlohmann::ordered_json AccountApi::LinkGameServices(const std::string& ticket, const FieldReader& body) {
-  const std::string code = body.Text("serverAuthCode");
+  const AuthCode code = ReadAuthCode(body.Text("serverAuthCode"));
   const bool force = body.Flag("forceLink", false);
-  return Link(ticket, IdentityKind::GameServices, GameServicesId(code), force);
+  return Link(ticket, IdentityKind::GameServices, code.subject, force, &code);
 }
 
 nlohmann::ordered_json AccountApi::LinkCustomId(const std::string& ticket, const FieldReader& body) {
   return Link(ticket, IdentityKind::Custom, body.Id("customId"), body.Flag("forceLink", false));
 }
 
-nlohmann::ordered_json AccountApi::Link(const std::string& ticket, IdentityKind kind, const std::string& value, bool force) {
+nlohmann::ordered_json AccountApi::Link(const std::string& ticket, IdentityKind kind, const std::string& value, bool force,
+                                        const AuthCode* code) {
   const std::int64_t now = state_.Now();
   return state_.db->Run([&](Transaction& tx) -> nlohmann::ordered_json {
     const std::string playerId = Authenticator::Require(tx, ticket, now);
+    if (code) UseAuthCode(tx, *code, now);
     const auto owner = AccountStore::FindByIdentity(tx, kind, value);
     if (owner == playerId) return nlohmann::ordered_json::object();
     if (owner && !force) {
@@ -138,10 +152,10 @@ nlohmann::ordered_json AccountApi::LookupGameServices(const std::string& ticket,
 }
 
 nlohmann::ordered_json AccountApi::CombinedInfo(const std::string& ticket, const FieldReader& body) {
-  const nlohmann::ordered_json infoRequest = body.Object("info");
-  const FieldReader info(infoRequest, ErrorCode::InvalidRequest);
   return state_.db->Run([&](Transaction& tx) -> nlohmann::ordered_json {
     const std::string playerId = Authenticator::Require(tx, ticket, state_.Now());
+    const nlohmann::ordered_json infoRequest = body.Object("info");  // only a known caller's
+    const FieldReader info(infoRequest, ErrorCode::InvalidRequest);
     nlohmann::ordered_json reply = {{"info", Info(tx, playerId, info)}};
     tx.Commit();  // a profile made on first use stays
     return reply;
@@ -152,7 +166,8 @@ nlohmann::ordered_json AccountApi::Info(Transaction& tx, const std::string& play
   nlohmann::ordered_json info = nlohmann::ordered_json::object();
   const auto account = AccountStore::Find(tx, playerId);
   if (!account) throw ApiError(ErrorCode::NotAuthenticated, "the account is gone");
-  const nlohmann::json profile = ProfileStore::LoadOrCreate(tx, playerId, *state_.content, state_.Now());
+  const auto stored = state_.profiles.LoadOrCreate(tx, playerId, *state_.content, state_.Now());
+  const nlohmann::json& profile = *stored;
   if (request.Flag("titleData", false)) {
     const auto keys = request.Has("titleDataKeys") ? request.TextList("titleDataKeys") : std::vector<std::string>{};
     info["titleData"] = state_.content->titleData.Select(keys);

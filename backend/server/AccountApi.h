@@ -29,10 +29,21 @@ class AccountApi {
   nlohmann::ordered_json CombinedInfo(const std::string& ticket, const FieldReader& body);
 
  private:
-  nlohmann::ordered_json Login(IdentityKind kind, const std::string& value, const FieldReader& body);
-  nlohmann::ordered_json Link(const std::string& ticket, IdentityKind kind, const std::string& value, bool force);
-  // The game-services user id a server auth code proves; throws 1026 when it proves nothing.
-  std::string GameServicesId(const std::string& serverAuthCode) const;
+  // A game-services server auth code and the user id it proves.
+  struct AuthCode {
+    std::string text;
+    std::string subject;
+    std::int64_t expiresMs = 0;
+  };
+
+  nlohmann::ordered_json Login(IdentityKind kind, const std::string& value, const FieldReader& body,
+                               const AuthCode* code = nullptr);
+  nlohmann::ordered_json Link(const std::string& ticket, IdentityKind kind, const std::string& value, bool force,
+                              const AuthCode* code = nullptr);
+  // Throws 1026 when the code proves nothing.
+  AuthCode ReadAuthCode(const std::string& serverAuthCode) const;
+  // Marks the code used inside the call's transaction; throws 1026 when it was used before.
+  static void UseAuthCode(Transaction& tx, const AuthCode& code, std::int64_t nowMs);
   nlohmann::ordered_json Info(Transaction& tx, const std::string& playerId, const FieldReader& request);
 
   ServerState& state_;

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "backend/server/AccountStore.h"
+#include "backend/server/PlayerNameRules.h"
 #include "backend/server/ProfileBlocks.h"
 #include "backend/server/ProfileStore.h"
 
@@ -11,27 +12,6 @@ namespace backend::server {
 namespace {
 
 using Json = nlohmann::json;
-
-// The number of characters of valid UTF-8 without control characters; none otherwise.
-std::optional<std::size_t> PrintableCharacters(std::string_view text) {
-  std::size_t count = 0;
-  for (std::size_t i = 0; i < text.size(); ++count) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-    if (length == 0 || i + length > text.size()) return std::nullopt;
-    std::uint32_t code = length == 1 ? lead : lead & (0x7F >> length);
-    for (std::size_t k = 1; k < length; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + k]);
-      if ((next >> 6) != 0x2) return std::nullopt;
-      code = (code << 6) | (next & 0x3F);
-    }
-    const std::uint32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (code < smallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return std::nullopt;
-    if (code < 0x20 || (code >= 0x7F && code < 0xA0)) return std::nullopt;
-    i += length;
-  }
-  return count;
-}
 
 }  // namespace
 
@@ -47,8 +27,8 @@ bool AccountScripts::IsNameWithCountry(std::string_view text) {
   if (!std::isalpha(static_cast<unsigned char>(country[0])) || !std::isalpha(static_cast<unsigned char>(country[1]))) {
     return false;
   }
-  const auto characters = PrintableCharacters(text.substr(0, text.size() - 2));
-  return characters && *characters >= 1 && *characters <= kMaxNameCharacters;
+  const auto name = PlayerNameRules::Decode(text.substr(0, text.size() - 2));
+  return name && !name->empty() && name->size() <= kMaxNameCharacters && PlayerNameRules::IsShowable(*name);
 }
 
 ScriptReply AccountScripts::ChangePlayerName(ScriptContext& ctx) {
@@ -65,7 +45,8 @@ ScriptReply AccountScripts::GetPlayerInfoSmall(ScriptContext& ctx) {
   if (!AccountStore::Find(ctx.tx(), userId)) {
     return ScriptReply::Done({{"name", ""}, {"country", ""}, {"level", 0}, {"error", true}, {"accountDontExist", true}});
   }
-  const Json profile = ProfileStore::Load(ctx.tx(), userId).value_or(Json::object());
+  const auto stored = ctx.profiles().Load(ctx.tx(), userId);
+  const Json profile = stored ? *stored : Json::object();
   return ScriptReply::Done({{"name", profile.value("name", std::string())},
                             {"country", profile.value("country", std::string())},
                             {"level", ctx.content().LevelOf(ProfileBlocks::Int(profile, "xp"))},

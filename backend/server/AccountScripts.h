@@ -20,7 +20,7 @@ class AccountScripts {
   static ScriptReply ResetProfile(ScriptContext& ctx);
 
   // Whether `text` is a display name followed by a two-letter country code: the name 1 to
-  // kMaxNameCharacters characters of valid UTF-8 without control characters.
+  // 1 to kMaxNameCharacters characters of valid UTF-8 that PlayerNameRules lets others see.
   static bool IsNameWithCountry(std::string_view text);
 };
 

@@ -10,10 +10,12 @@
 #include "backend/ReceiptSigning.h"
 #include "backend/server/AccountScripts.h"
 #include "backend/server/Admin.h"
+#include "backend/server/ConnectionServer.h"
 #include "backend/server/CrateScripts.h"
 #include "backend/server/HttpRoutes.h"
 #include "backend/server/ItemScripts.h"
 #include "backend/server/ProfileScripts.h"
+#include "backend/server/RequestBody.h"
 #include "backend/server/RewardScripts.h"
 #include "backend/server/RunScripts.h"
 #include "backend/server/ServerState.h"
@@ -26,7 +28,27 @@ namespace backend::server {
 namespace {
 
 constexpr const char* kHost = "127.0.0.1";
-constexpr std::size_t kMaxBody = 1 << 20;
+
+// The data folder 0700 and what is in it 0600, however they were left: the database (with its WAL
+// files, which SQLite makes with the database's mode) holds the accounts, the keys sign receipts.
+void MakePrivate(const std::filesystem::path& dataDir, std::string& error) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::create_directories(dataDir, ec);
+  fs::permissions(dataDir, fs::perms::owner_all, ec);
+  if (ec) {
+    error = "cannot make the data folder " + dataDir.string() + " private: " + ec.message();
+    return;
+  }
+  for (const fs::path& file : {dataDir / "backend.db", dataDir / "backend.db-wal", dataDir / "backend.db-shm",
+                               ReceiptSigning::KeyPath(dataDir), IdentityToken::KeyPath(dataDir)}) {
+    if (fs::exists(file, ec)) fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write, ec);
+    if (ec) {
+      error = "cannot make " + file.string() + " private: " + ec.message();
+      return;
+    }
+  }
+}
 
 }  // namespace
 
@@ -69,10 +91,7 @@ void BackendServer::OpenParts(std::string& error) {
   ServerState& state = *state_;
   const auto& dataDir = state.options.dataDir;
   if (dataDir.empty()) error = "no data folder given";
-  std::error_code ec;
-  if (error.empty() && std::filesystem::create_directories(dataDir, ec)) {
-    std::filesystem::permissions(dataDir, std::filesystem::perms::owner_all, ec);  // keys and accounts inside
-  }
+  if (error.empty()) MakePrivate(dataDir, error);
   if (error.empty()) state.db = Database::Open(dataDir / "backend.db", error);
   if (error.empty()) {
     state.content = ServerContent::Load(state.options.contentDir, state.options.builtTitleDataDir,
@@ -84,6 +103,7 @@ void BackendServer::OpenParts(std::string& error) {
 
 void BackendServer::Close() {
   state_->db.reset();
+  state_->profiles.Forget();
   state_->content.reset();
   state_->receiptKey.reset();
   state_->identityKey.reset();
@@ -92,12 +112,8 @@ void BackendServer::Close() {
 bool BackendServer::Start() {
   if (running()) return true;
   if (!Open()) return false;
-  http_ = std::make_unique<httplib::Server>();
-  const std::size_t threads = static_cast<std::size_t>(std::max(1, state_->options.threads));
-  http_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-  http_->set_payload_max_length(kMaxBody);
-  http_->set_keep_alive_max_count(1000);
-  http_->set_keep_alive_timeout(2);
+  http_ = std::make_unique<ConnectionServer>(state_->options.connections, std::max(1, state_->options.threads));
+  http_->set_payload_max_length(RequestBody::kMaxBytes);
   http_->set_tcp_nodelay(true);
   // httplib's default also sets SO_REUSEPORT, which would let a second server share the port.
   http_->set_socket_options([](int sock) {
@@ -117,6 +133,7 @@ bool BackendServer::Start() {
     port_ = 0;
     return false;
   }
+  http_->WidenListenQueue();
   listener_ = std::thread([http = http_.get()] { http->listen_after_bind(); });
   // stop() before the accept loop runs would be lost; wait (briefly) until it does.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -127,7 +144,7 @@ bool BackendServer::Start() {
 
 void BackendServer::Stop() {
   if (!running()) return;
-  http_->stop();
+  http_->StopServing();
   listener_.join();
   http_.reset();
   routes_.reset();

@@ -10,14 +10,11 @@
 #include "backend/server/ScriptRegistry.h"
 #include "backend/server/ServerOptions.h"
 
-namespace httplib {
-class Server;
-}
-
 namespace backend::server {
 
 struct ServerState;
 class HttpRoutes;
+class ConnectionServer;
 
 // The local game backend: HTTP on 127.0.0.1, its database and signing keys in the data folder,
 // its title data, catalog and starting profile from the content folder. Start and Stop on one
@@ -32,7 +29,8 @@ class BackendServer {
   // Opens the database, reads the content and starts listening. False (with the reason logged)
   // when any of it fails; the server then holds nothing open.
   bool Start();
-  // Stops listening, lets running requests finish and closes the database. Idempotent.
+  // Stops listening, ends idle and slow connections at once, lets requests being handled finish
+  // and closes the database. Idempotent.
   void Stop();
 
   bool running() const { return listener_.joinable(); }
@@ -66,7 +64,7 @@ class BackendServer {
 
   std::unique_ptr<ServerState> state_;
   std::unique_ptr<HttpRoutes> routes_;
-  std::unique_ptr<httplib::Server> http_;
+  std::unique_ptr<ConnectionServer> http_;
   std::thread listener_;
   int port_ = 0;
 };

@@ -67,8 +67,26 @@ ScriptReply Refuse(const Json& profile, const char* why) {
   return ScriptReply::Refused(std::move(reply));
 }
 
+// The HC openings of a crate in the current row.
+std::int64_t PaidInRow(ScriptContext& ctx, const std::string& crate) {
+  auto row = ctx.tx().Query("SELECT paid, last_ms FROM crate_rows WHERE player_id = ?1 AND crate = ?2");
+  row.Bind(1, ctx.playerId()).Bind(2, crate);
+  return row.Step() && ctx.nowMs() - row.Int(1) < CrateScripts::kRowGapMs ? row.Int(0) : 0;
+}
+
+void RecordPaid(ScriptContext& ctx, const std::string& crate, std::int64_t paid) {
+  ctx.tx()
+      .Query("INSERT INTO crate_rows (player_id, crate, paid, last_ms) VALUES (?1, ?2, ?3, ?4) "
+             "ON CONFLICT (player_id, crate) DO UPDATE SET paid = excluded.paid, last_ms = excluded.last_ms")
+      .Bind(1, ctx.playerId())
+      .Bind(2, crate)
+      .Bind(3, paid)
+      .Bind(4, ctx.nowMs())
+      .Run();
+}
+
 // Takes the opening's price from the profile; false when it cannot be paid.
-bool Pay(ScriptContext& ctx, const CrateKind& kind, const Json& crate, bool byVideo) {
+bool Pay(ScriptContext& ctx, const std::string& type, const CrateKind& kind, const Json& crate, bool byVideo) {
   const Json& stored = ctx.Profile();
   if (byVideo) {
     const Json video = ProfileBlocks::RewardedVideo(stored);
@@ -86,10 +104,11 @@ bool Pay(ScriptContext& ctx, const CrateKind& kind, const Json& crate, bool byVi
   }
   const auto prices = IntList(crate, "price");
   if (prices.empty()) return false;
-  const auto index = static_cast<std::size_t>(std::clamp<std::int64_t>(ctx.args().Int("openCount"), 0,
-                                                                       static_cast<std::int64_t>(prices.size()) - 1));
+  const std::int64_t paid = PaidInRow(ctx, type);
+  const auto index = static_cast<std::size_t>(std::min<std::int64_t>(paid, static_cast<std::int64_t>(prices.size()) - 1));
   if (ProfileBlocks::Int(stored, "HC") < prices[index]) return false;
   ProfileBlocks::Add(ctx.EditProfile(), "HC", -prices[index]);
+  RecordPaid(ctx, type, paid + 1);
   return true;
 }
 
@@ -109,7 +128,7 @@ ScriptReply CrateScripts::OpenCrate(ScriptContext& ctx) {
   const auto pool = ItemPool(ctx);
   const auto rarity = DrawRarity(IntList(crate, "rarityChance"));
   if (pool.empty() || !rarity) return Refuse(stored, "the crate has nothing to give");
-  if (!Pay(ctx, kind, crate, byVideo)) return Refuse(stored, "the opening cannot be paid");
+  if (!Pay(ctx, type, kind, crate, byVideo)) return Refuse(stored, "the opening cannot be paid");
 
   const Json& drawn = *pool[static_cast<std::size_t>(SecureRandom::NonNegative(48) % static_cast<std::int64_t>(pool.size()))];
   const Json item = {{"type", drawn["ItemClass"]},

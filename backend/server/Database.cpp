@@ -93,10 +93,18 @@ std::unique_ptr<Database> Database::Open(const std::filesystem::path& file, std:
     db->Execute("PRAGMA synchronous=NORMAL");
     db->Execute("PRAGMA foreign_keys=ON");
     db->Migrate();
+    db->Execute("PRAGMA wal_autocheckpoint=0");  // the checkpointer's work, off the callers' path
   } catch (const SqlError& e) {
     error = "database " + file.string() + ": " + e.what();
     return nullptr;
   }
+  sqlite3* checkpoints = nullptr;
+  if (sqlite3_open_v2(file.c_str(), &checkpoints, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+    error = "cannot open the database " + file.string() + " for its checkpoints";
+    sqlite3_close(checkpoints);
+    return nullptr;
+  }
+  db->checkpointer_ = std::thread([db = db.get(), checkpoints] { db->Checkpoints(checkpoints); });
   return db;
 }
 
@@ -105,11 +113,32 @@ struct Database::Job {
   std::function<void(Transaction&)> body;
   std::exception_ptr error;
   bool done = false;
+  std::condition_variable wake;  // done, or the connection is free for this job's caller to run the queue
 };
 
 Database::~Database() {
+  if (checkpointer_.joinable()) {
+    {
+      std::lock_guard lock(mutex_);
+      closing_ = true;
+    }
+    checkpointWake_.notify_all();
+    checkpointer_.join();
+  }
   for (auto& [sql, stmt] : statements_) sqlite3_finalize(stmt);
   sqlite3_close(db_);
+}
+
+void Database::Checkpoints(sqlite3* connection) {
+  std::unique_lock lock(mutex_);
+  while (!checkpointWake_.wait_for(lock, kCheckpointEvery, [this] { return closing_; })) {
+    lock.unlock();
+    // Copies committed pages into the database file beside the writers; the WAL starts over once
+    // all of it is copied.
+    sqlite3_wal_checkpoint_v2(connection, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    lock.lock();
+  }
+  sqlite3_close(connection);
 }
 
 void Database::Submit(std::function<void(Transaction&)> body) {
@@ -119,9 +148,10 @@ void Database::Submit(std::function<void(Transaction&)> body) {
   queue_.push_back(job);
   // Whoever finds the connection free runs everything queued, its own work included; the others
   // wait for their work to be done (or for their turn to run the next batch).
+  // Only the callers whose work is done are woken, and the first of the queue to run it next.
   while (!job->done) {
     if (running_) {
-      finished_.wait(lock);
+      job->wake.wait(lock);
       continue;
     }
     running_ = true;
@@ -130,9 +160,12 @@ void Database::Submit(std::function<void(Transaction&)> body) {
     lock.unlock();
     RunBatch(batch);
     lock.lock();
-    for (auto& done : batch) done->done = true;
+    for (auto& done : batch) {
+      done->done = true;
+      done->wake.notify_one();
+    }
     running_ = false;
-    finished_.notify_all();
+    if (!queue_.empty()) queue_.front()->wake.notify_one();
   }
   if (job->error) std::rethrow_exception(job->error);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -10,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
@@ -57,7 +59,8 @@ class Statement {
 // runs its work at once; work that arrives meanwhile queues, and the next caller to take the
 // connection runs the whole queue as one batch that commits once (each piece in a savepoint of
 // its own). So the connection does not idle between waiting callers, and Run returns only after
-// the commit that holds its work.
+// the commit that holds its work. A second connection copies the WAL into the database file in the
+// background, so that no caller waits for a checkpoint (or its sync).
 class Database {
  public:
   class Transaction;
@@ -106,7 +109,11 @@ class Database {
  private:
   struct Job;
 
+  static constexpr std::chrono::milliseconds kCheckpointEvery{100};
+
   explicit Database(sqlite3* db) : db_(db) {}
+  // The checkpointer's loop on its own connection, until the database closes.
+  void Checkpoints(sqlite3* connection);
   void Submit(std::function<void(Transaction&)> body);
   void RunBatch(std::vector<std::shared_ptr<Job>>& batch);
   sqlite3_stmt* Prepared(std::string_view sql);
@@ -118,9 +125,11 @@ class Database {
   int schemaVersion_ = 0;
 
   std::mutex mutex_;
-  std::condition_variable finished_;  // a batch is done
   std::vector<std::shared_ptr<Job>> queue_;
   bool running_ = false;  // a caller is running a batch
+  bool closing_ = false;
+  std::condition_variable checkpointWake_;
+  std::thread checkpointer_;
 };
 
 using Transaction = Database::Transaction;

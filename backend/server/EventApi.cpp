@@ -14,12 +14,12 @@ constexpr std::size_t kMaxBody = 32 * 1024;
 
 nlohmann::ordered_json EventApi::Write(const std::string& ticket, const FieldReader& body) {
   const std::string name = body.Id("eventName", kMaxName);
-  const std::string eventBody = body.Object("body").dump();
-  if (eventBody.size() > kMaxBody) throw ApiError(ErrorCode::InvalidRequest, "the event body is too large");
   const std::int64_t now = state_.Now();
 
   return state_.db->Run([&](Transaction& tx) -> nlohmann::ordered_json {
     const std::string playerId = Authenticator::Require(tx, ticket, now);
+    const std::string eventBody = body.Object("body").dump();  // only a known caller's
+    if (eventBody.size() > kMaxBody) throw ApiError(ErrorCode::InvalidRequest, "the event body is too large");
     auto insert = tx.Query("INSERT INTO player_events (player_id, name, body, created_ms) VALUES (?1, ?2, ?3, ?4)");
     insert.Bind(1, playerId).Bind(2, name).Bind(3, eventBody).Bind(4, now).Run();
     auto id = tx.Query("SELECT last_insert_rowid()");

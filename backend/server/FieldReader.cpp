@@ -80,12 +80,24 @@ bool FieldReader::Bool(std::string_view key) const {
 bool FieldReader::Flag(std::string_view key, bool fallback) const { return Has(key) ? Bool(key) : fallback; }
 
 std::vector<std::string> FieldReader::TextList(std::string_view key, std::size_t maxCount) const {
+  return List(key, maxCount, false);
+}
+
+std::vector<std::string> FieldReader::TextOrNullList(std::string_view key, std::size_t maxCount) const {
+  return List(key, maxCount, true);
+}
+
+std::vector<std::string> FieldReader::List(std::string_view key, std::size_t maxCount, bool nullAsEmpty) const {
   const auto& value = Require(key);
   if (!value.is_array() || value.size() > maxCount) {
     Fail(key, "a list of at most " + std::to_string(maxCount) + " texts");
   }
   std::vector<std::string> texts;
   for (const auto& item : value) {
+    if (nullAsEmpty && item.is_null()) {
+      texts.emplace_back();
+      continue;
+    }
     if (!item.is_string() || item.get_ref<const std::string&>().size() > kMaxText) Fail(key, "a list of texts");
     texts.push_back(item.get<std::string>());
   }

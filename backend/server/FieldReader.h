@@ -31,6 +31,8 @@ class FieldReader {
   bool Bool(std::string_view key) const;
   bool Flag(std::string_view key, bool fallback) const;
   std::vector<std::string> TextList(std::string_view key, std::size_t maxCount = 100) const;
+  // The same, with null entries read as empty texts.
+  std::vector<std::string> TextOrNullList(std::string_view key, std::size_t maxCount = 100) const;
   // A nested object, or an empty one when the key is absent or null.
   nlohmann::ordered_json Object(std::string_view key) const;
 
@@ -39,6 +41,7 @@ class FieldReader {
  private:
   const nlohmann::ordered_json* Find(std::string_view key) const;
   const nlohmann::ordered_json& Require(std::string_view key) const;
+  std::vector<std::string> List(std::string_view key, std::size_t maxCount, bool nullAsEmpty) const;
   [[noreturn]] void Fail(std::string_view key, std::string_view expected) const;
 
   const nlohmann::ordered_json& object_;

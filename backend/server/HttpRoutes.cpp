@@ -4,6 +4,8 @@
 
 #include "backend/Protocol.h"
 #include "backend/server/ApiError.h"
+#include "backend/server/ConnectionServer.h"
+#include "backend/server/RequestBody.h"
 #include "engine/core/Debug.h"
 
 namespace backend::server {
@@ -99,11 +101,21 @@ void HttpRoutes::Install(httplib::Server& http) {
 
 void HttpRoutes::Client(httplib::Server& http, const char* path, Call call) {
   calls_.insert_or_assign(path, std::move(call));
-  http.Post(path, [this, path](const httplib::Request& req, httplib::Response& res) {
-    const Reply reply = Respond(path, req.get_header_value(protocol::kTitleHeader),
-                                req.get_header_value(protocol::kTicketHeader), req.body);
-    res.status = reply.status;
-    res.set_content(reply.body, protocol::kJson);
+  http.Post(path, [this, path](const httplib::Request& req, httplib::Response& res,
+                               const httplib::ContentReader& content) {
+    try {
+      const std::string text = ReadBody(content, res.status);  // read whole, so the connection stays usable
+      const Reply reply = Respond(path, req.get_header_value(protocol::kTitleHeader),
+                                  req.get_header_value(protocol::kTicketHeader), text);
+      res.status = reply.status;
+      res.set_content(reply.body, protocol::kJson);
+    } catch (const TooLarge&) {
+      WriteError(res, ErrorCode::InvalidRequest, "the request body is too large", 413);
+      ConnectionServer::CloseAfterReply();  // the rest of the body is never read
+      res.set_header("Connection", "close");
+    } catch (const ApiError& e) {
+      WriteError(res, e.code(), e.what(), e.httpStatus());
+    }
   });
 }
 
@@ -116,10 +128,10 @@ HttpRoutes::Reply HttpRoutes::Respond(const std::string& path, const std::string
     if (titleId != state_.options.titleId) {
       throw ApiError(ErrorCode::UnknownTitle, "this backend serves another title");
     }
-    const nlohmann::ordered_json body = nlohmann::ordered_json::parse(text, nullptr, false);
-    if (body.is_discarded()) throw ApiError(ErrorCode::InvalidRequest, "the request body is not JSON");
+    const nlohmann::ordered_json body = RequestBody::Parse(text);
     const FieldReader fields(body, ErrorCode::InvalidRequest);
-    nlohmann::ordered_json reply = {{"data", call->second(ticket, fields)}};
+    nlohmann::ordered_json reply = nlohmann::ordered_json::object();
+    reply["data"] = call->second(ticket, fields);  // moved, not copied
     if (state_.beforeReply) state_.beforeReply(path);
     return {200, Dump(reply)};
   } catch (const ApiError& e) {
@@ -129,6 +141,19 @@ HttpRoutes::Reply HttpRoutes::Respond(const std::string& path, const std::string
     WriteError(res, ErrorCode::InternalError, "internal error", 500);
   }
   return {res.status, res.body};
+}
+
+std::string HttpRoutes::ReadBody(const httplib::ContentReader& content, const int& status) {
+  std::string body;
+  bool tooLarge = false;
+  const bool read = content([&](const char* data, std::size_t length) {
+    tooLarge = body.size() + length > RequestBody::kMaxBytes;
+    if (!tooLarge) body.append(data, length);
+    return !tooLarge;
+  });
+  if (tooLarge || status == 413) throw TooLarge();
+  if (!read) throw ApiError(ErrorCode::InvalidRequest, "the request body could not be read");
+  return body;
 }
 
 }  // namespace backend::server

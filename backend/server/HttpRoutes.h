@@ -17,6 +17,7 @@
 
 namespace httplib {
 class Server;
+class ContentReader;
 }
 
 namespace backend::server {
@@ -41,6 +42,10 @@ class HttpRoutes {
  private:
   using Call = std::function<nlohmann::ordered_json(const std::string& ticket, const FieldReader& body)>;
   void Client(httplib::Server& http, const char* path, Call call);
+  // The whole body, chunked or not; TooLarge as soon as it passes the limit. `status` is the
+  // reply status the reader left (413 for a stated length over the limit).
+  static std::string ReadBody(const httplib::ContentReader& content, const int& status);
+  struct TooLarge {};
 
   std::map<std::string, Call, std::less<>> calls_;
 

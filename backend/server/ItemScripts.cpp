@@ -103,19 +103,16 @@ ScriptReply ItemScripts::EquipItems(ScriptContext& ctx) {
   const Json& stored = ctx.Profile();
   const Json current = stored.value("equippedItems", Json::array());
   const auto refuse = [&](const char* why) { return ScriptReply::Refused({{"equippedItems", current}, {"error", why}}); };
-  const auto& raw = ctx.args().raw();
-  const auto sent = raw.find("equippedItems");
-  if (sent == raw.end() || !sent->is_array() || sent->size() != kSlots) return refuse("the equipped list needs one entry per slot");
+  const auto sent = ctx.args().TextOrNullList("equippedItems");
+  if (sent.size() != kSlots) return refuse("the equipped list needs one entry per slot");
   Json copy = stored;
   Json equipped = Json::array();
   std::set<std::string> seen;
-  for (const auto& slot : *sent) {
-    if (slot.is_null() || (slot.is_string() && slot.get_ref<const std::string&>().empty())) {
+  for (const auto& id : sent) {
+    if (id.empty()) {
       equipped.push_back("");
       continue;
     }
-    if (!slot.is_string()) return refuse("an equipped entry is not an instance id");
-    const std::string& id = slot.get_ref<const std::string&>();
     if (!FindItem(copy, id)) return refuse("an equipped item is not owned");
     if (!seen.insert(id).second) return refuse("an item is equipped twice");
     equipped.push_back(id);

@@ -61,10 +61,11 @@ nlohmann::ordered_json PurchaseApi::ValidateReceipt(const std::string& ticket, c
     if (record.Bind(4, purchase.hc).Bind(5, purchase.priceRm).Bind(6, now).Run() == 0) {
       throw ApiError(ErrorCode::ReceiptAlreadyUsed, "this receipt was used before");
     }
-    nlohmann::json profile = ProfileStore::LoadOrCreate(tx, playerId, *state_.content, now);
+    auto edit = state_.profiles.Take(playerId, state_.profiles.LoadOrCreate(tx, playerId, *state_.content, now));
+    nlohmann::json& profile = edit.profile;
     const std::int64_t total = profile.value("HC", std::int64_t{0}) + purchase.hc;
     profile["HC"] = std::min<std::int64_t>(total, std::numeric_limits<std::int32_t>::max());
-    ProfileStore::Save(tx, playerId, profile);
+    state_.profiles.Save(tx, playerId, std::move(profile), edit.storedItems);
     tx.Commit();
     return {{"productId", purchase.productId}, {"credited", {{"HC", purchase.hc}}}};
   });

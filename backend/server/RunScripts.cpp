@@ -104,6 +104,9 @@ std::string VerifyRun(ScriptContext& ctx, const RunReport& run) {
   for (const auto& id : run.items) {
     if (!EquipmentClass(ctx.content().catalog, id)) return "the run reports an unknown item";
   }
+  if (ctx.nowMs() - ProfileBlocks::Int(security, "time") < run.stage * ctx.content().minStageTimeMs) {
+    return "the run ended sooner than its stages can be played";
+  }
   return {};
 }
 

@@ -51,6 +51,22 @@ const std::vector<std::string_view>& Schema::Migrations() {
           value TEXT NOT NULL
         );
       )sql",
+      R"sql(
+        ALTER TABLE profiles ADD COLUMN items TEXT;
+        UPDATE profiles SET items = data -> '$.items', data = json_remove(data, '$.items');
+        CREATE TABLE used_auth_codes (
+          code_hash BLOB PRIMARY KEY,
+          expires_ms INTEGER NOT NULL
+        );
+        CREATE INDEX used_auth_codes_by_expiry ON used_auth_codes(expires_ms);
+        CREATE TABLE crate_rows (
+          player_id TEXT NOT NULL REFERENCES accounts(player_id) ON DELETE CASCADE,
+          crate TEXT NOT NULL,
+          paid INTEGER NOT NULL,
+          last_ms INTEGER NOT NULL,
+          PRIMARY KEY (player_id, crate)
+        ) WITHOUT ROWID;
+      )sql",
   };
   return migrations;
 }

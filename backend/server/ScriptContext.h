@@ -8,6 +8,7 @@
 
 #include "backend/server/Database.h"
 #include "backend/server/FieldReader.h"
+#include "backend/server/ProfileStore.h"
 #include "backend/server/ServerContent.h"
 
 namespace backend::server {
@@ -27,33 +28,40 @@ struct ScriptReply {
 // transaction.
 class ScriptContext {
  public:
-  ScriptContext(Transaction& tx, const ServerContent& content, std::string playerId, std::string ticket,
-                const nlohmann::ordered_json& arguments, std::int64_t nowMs);
+  ScriptContext(Transaction& tx, const ServerContent& content, ProfileStore& profiles, std::string playerId,
+                std::string ticket, const nlohmann::ordered_json& arguments, std::int64_t nowMs);
 
   Transaction& tx() { return tx_; }
   const ServerContent& content() const { return content_; }
+  ProfileStore& profiles() { return profiles_; }
   const std::string& playerId() const { return playerId_; }
   // The caller's session ticket, for comparison with one in the arguments. Never log or store it.
   const std::string& ticket() const { return ticket_; }
   const FieldReader& args() const { return args_; }
   std::int64_t nowMs() const { return nowMs_; }
 
-  // The player's profile (made from the starting profile for an account that has none).
+  // The player's profile (made from the starting profile for an account that has none): as stored
+  // until the first EditProfile, the edited one from then on. A reference taken before the first
+  // edit is not to be used after it (the stored profile may have become the edited one).
   const nlohmann::json& Profile();
   // The same, to change: the profile is saved when the reply is committed.
   nlohmann::json& EditProfile();
   // Saves the profile when it was edited (the script channel calls it before committing).
   void SaveEdits();
+  // The profile as it was loaded, to be let go of after the database work (freeing a large one
+  // there would hold the connection).
+  ProfileStore::Profile ReleaseLoaded() { return std::move(loaded_); }
 
  private:
   Transaction& tx_;
   const ServerContent& content_;
+  ProfileStore& profiles_;
   std::string playerId_;
   std::string ticket_;
   FieldReader args_;
   std::int64_t nowMs_;
-  std::optional<nlohmann::json> profile_;
-  bool edited_ = false;
+  ProfileStore::Profile loaded_;
+  std::optional<ProfileStore::Edit> edit_;
 };
 
 }  // namespace backend::server

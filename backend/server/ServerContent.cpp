@@ -26,9 +26,17 @@ std::unique_ptr<const ServerContent> ServerContent::Load(const std::filesystem::
   }
   std::map<std::string, nlohmann::json, std::less<>> tables;
   for (const auto& [key, text] : titleData->entries()) tables[key] = nlohmann::json::parse(text, nullptr, false);
+  const auto limits = tables.find("runLimits" + versionSuffix);
+  const nlohmann::json minStageTime =
+      limits != tables.end() && limits->second.is_object() ? limits->second.value("minStageTime", nlohmann::json()) : nullptr;
+  if (!minStageTime.is_number_integer() || minStageTime.get<std::int64_t>() < 0) {
+    error = "the title data needs runLimits" + versionSuffix + " with a non-negative minStageTime (ms)";
+    return nullptr;
+  }
   return std::make_unique<const ServerContent>(ServerContent{std::move(*titleData), std::move(*catalog),
                                                              std::move(*newPlayer), *energy, salt.get<std::string>(),
-                                                             versionSuffix, std::move(tables)});
+                                                             versionSuffix, minStageTime.get<std::int64_t>(),
+                                                             std::move(tables)});
 }
 
 const nlohmann::json& ServerContent::Table(std::string_view name) const {

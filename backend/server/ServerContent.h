@@ -28,6 +28,9 @@ struct ServerContent {
   std::string securitySalt;
   // The suffix of the title data's versioned keys ("_1"), which clients send as "version".
   std::string versionSuffix;
+  // The title data's "runLimits" "minStageTime": a run's end is refused sooner after its start than
+  // this per stage it reports.
+  std::int64_t minStageTimeMs = 0;
 
   // A versioned title-data table ("xpPerChapter" reads "xpPerChapter_1"), parsed once at load; null
   // when it is absent or not JSON.

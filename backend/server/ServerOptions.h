@@ -7,6 +7,7 @@
 #include <string>
 
 #include "backend/Protocol.h"
+#include "backend/server/ConnectionLimits.h"
 
 namespace backend::server {
 
@@ -21,7 +22,8 @@ struct ServerOptions {
   int backendVersion = 1;  // the title data's versioned keys end in "_" + this
   int scriptRevision = 1;  // the live revision of the server scripts
   std::int64_t ticketLifetimeMs = 24LL * 60 * 60 * 1000;
-  int threads = 16;  // request workers; an idle kept-alive connection holds one
+  int threads = 16;  // request workers kept ready; more are made on demand (connections.maxWorkers)
+  ConnectionLimits connections;  // time-outs and bounds of the clients' connections
   // Milliseconds since 1970 (UTC); the system clock when empty. Tests set their own.
   std::function<std::int64_t()> clock;
 

@@ -8,6 +8,7 @@
 
 #include "backend/SigningKey.h"
 #include "backend/server/Database.h"
+#include "backend/server/ProfileStore.h"
 #include "backend/server/ScriptRegistry.h"
 #include "backend/server/ServerContent.h"
 #include "backend/server/ServerOptions.h"
@@ -15,11 +16,12 @@
 namespace backend::server {
 
 // What the request handlers share while the server runs. Everything but the database (which has
-// its own lock) is read-only then.
+// its own lock) and the profile store (its own too) is read-only then.
 struct ServerState {
   ServerOptions options;
   ScriptRegistry scripts;
   std::unique_ptr<Database> db;
+  ProfileStore profiles;  // used inside the database's work only
   std::unique_ptr<const ServerContent> content;
   std::optional<SigningKey> receiptKey;
   std::optional<SigningKey> identityKey;

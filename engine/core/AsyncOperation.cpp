@@ -1,10 +1,16 @@
 #include "engine/core/AsyncOperation.h"
 
+#include "engine/core/CallbackList.h"
+
 namespace engine {
+
+namespace {
+constexpr const char* kWhat = "an AsyncOperation completion callback";
+}
 
 void AsyncOperation::OnCompleted(std::function<void(AsyncOperation&)> callback) {
   if (done_) {
-    callback(*this);
+    detail::CallLogged(kWhat, [&] { callback(*this); });
   } else {
     completed_.push_back(std::move(callback));
   }
@@ -15,7 +21,7 @@ void AsyncOperation::Finish() {
   done_ = true;
   auto callbacks = std::move(completed_);
   completed_.clear();
-  for (auto& callback : callbacks) callback(*this);
+  for (auto& callback : callbacks) detail::CallLogged(kWhat, [&] { callback(*this); });
 }
 
 }  // namespace engine

@@ -14,7 +14,8 @@ class AsyncOperation {
   bool isDone() const { return done_; }
   bool allowSceneActivation() const { return allowSceneActivation_; }
   void set_allowSceneActivation(bool value) { allowSceneActivation_ = value; }
-  // Called once when the operation is done (at once when it already is).
+  // Called once when the operation is done (at once when it already is). An exception it
+  // throws is logged; the other callbacks still run.
   void OnCompleted(std::function<void(AsyncOperation&)> callback);
 
  private:

@@ -68,6 +68,7 @@ class Behaviour : public Component {
   bool enableNotified_ = false;  // OnEnable ran and OnDisable has not since
   bool activeSeen_ = false;      // last seen active in the hierarchy (routines stop when it turns off)
   bool started_ = false;
+  bool destroyNotified_ = false;  // OnDestroy has run (or is running)
   int bornFrame_ = -1;  // Time::frameCount of the frame that made it; -1 when made between frames
   int executionOrder_ = 0;
   std::uint64_t sequence_ = 0;  // creation order

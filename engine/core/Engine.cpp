@@ -2,15 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/CallbackList.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Lifecycle.h"
+#include "engine/core/OwnerScope.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Scheduler.h"
@@ -35,6 +37,7 @@ struct State {
   double realtime = 0.0;
   bool paused = false;
   bool quitting = false;
+  bool quitSent = false;  // OnApplicationQuit is being or has been delivered
   bool inFrame = false;
 };
 
@@ -58,13 +61,8 @@ void RunSystems(FramePhase phase) {
   std::vector<std::shared_ptr<System>> due;
   for (const auto& system : state().systems)
     if (system->phase == phase) due.push_back(system);
-  for (const auto& system : due) {
-    try {
-      system->run();
-    } catch (const std::exception& e) {
-      Debug::LogError(std::string("Exception in a ") + PhaseName(phase) + " system: " + e.what());
-    }
-  }
+  const std::string what = std::string("a ") + PhaseName(phase) + " system";
+  for (const auto& system : due) detail::CallLogged(what, system->run);
 }
 
 void AdvanceTime(float dt) {
@@ -163,7 +161,7 @@ void Engine::SetApplicationPaused(bool paused) {
 bool Engine::isPaused() { return state().paused; }
 
 void Engine::Quit() {
-  if (state().quitting) return;
+  if (std::exchange(state().quitSent, true)) return;
   Lifecycle::ForEachEnabled("OnApplicationQuit", [](Behaviour& b) { b.OnApplicationQuit(); });
   state().quitting = true;
 }
@@ -177,6 +175,11 @@ void Engine::Reset() {
     Debug::LogError("Engine::Reset called from inside a frame; ignored");
     return;
   }
+  // Between frames, a callback (an OnDestroy run by a DestroyImmediate) would lose its own object.
+  if (OwnerScope::Current()) {
+    Debug::LogError("Engine::Reset called from inside a callback; ignored");
+    return;
+  }
   SceneManager::Reset();
   Lifecycle::Reset();
   scheduler::Reset();
@@ -186,8 +189,9 @@ void Engine::Reset() {
   s.realtime = 0.0;
   s.paused = false;
   s.quitting = false;
+  s.quitSent = false;
   auto hooks = s.resetHooks;
-  for (const auto& hook : hooks) hook.second();
+  for (const auto& hook : hooks) detail::CallLogged("a reset hook", hook.second);
 }
 
 }  // namespace engine

@@ -74,9 +74,9 @@ void InvokeSet::RegisterMethod(std::string name, std::function<void()> method) {
 void InvokeSet::Invoke(std::string_view name, float seconds) { Schedule(name, seconds, 0.f, false); }
 
 void InvokeSet::InvokeRepeating(std::string_view name, float first, float period) {
-  if (!(period > 0.f)) {
+  if (!(period >= kMinimumPeriod)) {
     Debug::LogError("InvokeRepeating \"" + std::string(name) + "\" of \"" + detail::OwnerName(life_) +
-                    "\": the period must be positive; nothing scheduled");
+                    "\": the period must be at least " + std::to_string(kMinimumPeriod) + " s; nothing scheduled");
     return;
   }
   Schedule(name, first, period, true);

@@ -23,6 +23,9 @@ struct InvokeCall;
 // inactive or the behaviour disabled, and end when the behaviour is destroyed.
 class InvokeSet {
  public:
+  // The shortest repeating period: shorter ones are refused, so that a frame's catch-up ends.
+  static constexpr float kMinimumPeriod = 0.001f;
+
   explicit InvokeSet(Behaviour& owner);
   ~InvokeSet();
   InvokeSet(const InvokeSet&) = delete;
@@ -32,7 +35,7 @@ class InvokeSet {
   void RegisterMethod(std::string name, std::function<void()> method);
   // Calls the method once `seconds` of scaled time have passed (at once if not positive).
   void Invoke(std::string_view name, float seconds);
-  // Calls it after `first` seconds, then every `period` seconds (period must be positive).
+  // Calls it after `first` seconds, then every `period` seconds (at least kMinimumPeriod).
   // The calls keep the period's rhythm: a frame longer than the period runs each call that
   // fell due in it.
   void InvokeRepeating(std::string_view name, float first, float period);

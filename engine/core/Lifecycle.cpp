@@ -153,6 +153,14 @@ void Lifecycle::Sync(Behaviour& b) {
   }
 }
 
+// OnDestroy once, for a behaviour that woke: a destroy that starts inside another one's callbacks
+// (a child's OnDestroy destroying its parent) reaches the same behaviours again.
+void Lifecycle::NotifyDestroy(Behaviour& b) {
+  if (!b.awoken_ || b.destroyNotified_) return;
+  b.destroyNotified_ = true;
+  Call(b, "OnDestroy", [&] { b.OnDestroy(); });
+}
+
 void Lifecycle::DestroyNow(GameObject& object) {
   if (object.destroying_) return;
   std::vector<Ref<GameObject>> objects;
@@ -161,18 +169,19 @@ void Lifecycle::DestroyNow(GameObject& object) {
 
   std::vector<Ref<Behaviour>> behaviours = BehavioursOf(objects);
   for (const auto& b : behaviours) {
-    if (!b) continue;
-    if (b->enableNotified_) {
+    if (b && b->enableNotified_) {
       b->enableNotified_ = false;
       Call(*b, "OnDisable", [&] { b->OnDisable(); });
     }
-    if (b->activeSeen_) {
+    if (b && b->activeSeen_) {  // the OnDisable may have destroyed it
       b->activeSeen_ = false;
       b->routines_.StopAll();
     }
   }
   for (const auto& b : behaviours)
-    if (b && b->awoken_) Call(*b, "OnDestroy", [&] { b->OnDestroy(); });
+    if (b) NotifyDestroy(*b);
+  // A callback may have destroyed an ancestor at once, and this tree with it.
+  if (object.destroyed()) return;
 
   // What the callbacks added to the tree goes with it.
   objects.clear();
@@ -210,7 +219,7 @@ void Lifecycle::DestroyNow(Component& component) {
       b->enableNotified_ = false;
       Call(*b, "OnDisable", [&] { b->OnDisable(); });
     }
-    if (b->awoken_) Call(*b, "OnDestroy", [&] { b->OnDestroy(); });
+    NotifyDestroy(*b);
     b->routines_.StopAll();
     b->invokes_.CancelInvoke();
   }

@@ -69,6 +69,7 @@ class Lifecycle {
   static void Reset();
 
  private:
+  static void NotifyDestroy(Behaviour& behaviour);
   static const std::shared_ptr<ObjectLife>& LifeOf(const Behaviour& behaviour);
   static void LogException(Behaviour& behaviour, const char* callback, const char* what);
 };

@@ -13,4 +13,6 @@ Object::Object(std::string name)
 
 Object::~Object() { life_->object = nullptr; }
 
+int Object::lastInstanceId() { return nextInstanceId - 1; }
+
 }  // namespace engine

@@ -24,6 +24,8 @@ class Object {
   const std::string& name() const { return name_; }
   void set_name(std::string name) { name_ = std::move(name); }
   int GetInstanceID() const { return instanceId_; }
+  // The id of the newest object so far: every object made later has a greater one.
+  static int lastInstanceId();
 
   // The token that handles and bound tasks watch.
   const std::shared_ptr<ObjectLife>& life() const { return life_; }

@@ -5,12 +5,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cerrno>
 #include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -307,6 +309,15 @@ const Value* Find(std::string_view key) {
   return it == values.end() ? nullptr : &it->second;
 }
 
+// Whether the file would read the same: floats bit for bit (so -0 is not 0), every NaN alike.
+bool SameValue(const Value& a, const Value& b) {
+  const float* x = std::get_if<float>(&a);
+  const float* y = std::get_if<float>(&b);
+  if (x && y)
+    return std::bit_cast<std::uint32_t>(*x) == std::bit_cast<std::uint32_t>(*y) || (std::isnan(*x) && std::isnan(*y));
+  return a == b;
+}
+
 void Put(std::string_view key, Value value) {
   if (!IsUtf8(key)) {
     Debug::LogError("PlayerPrefs: refused a key that is not valid UTF-8");
@@ -314,6 +325,8 @@ void Put(std::string_view key, Value value) {
   }
   EnsureLoaded();
   Store& store = TheStore();
+  auto it = store.values.find(key);
+  if (it != store.values.end() && SameValue(it->second, value)) return;  // no change to save
   store.values.insert_or_assign(std::string(key), std::move(value));
   store.dirty = true;
 }

@@ -37,31 +37,37 @@ void Promise::WaitAwaiter::await_suspend(Handle routine) {
   routine.promise().run_->Suspend(std::move(wait), routine);
 }
 
+bool Promise::stopping() const { return run_ && run_->stopRequested(); }
+
+// A routine stopped while it runs suspends here for good: the run ends it once it is back.
 bool Promise::NestedAwaiter::await_suspend(Handle outer) {
+  if (outer.promise().stopping()) return true;
+  if (!inner) return false;
   promise_type& nested = inner.handle().promise();
   nested.run_ = outer.promise().run_;
   nested.parent_ = outer;
   nested.stepInline_ = true;
   inner.handle().resume();
   nested.stepInline_ = false;
-  return !inner.handle().done();
+  return !inner.handle().done() || outer.promise().stopping();
 }
 
 void Promise::NestedAwaiter::await_resume() {
-  if (auto error = inner.handle().promise().error()) std::rethrow_exception(error);
+  if (inner)
+    if (auto error = inner.handle().promise().error()) std::rethrow_exception(error);
 }
 
-bool Promise::JoinAwaiter::await_ready() const noexcept { return !target || target->ended(); }
-
 bool Promise::JoinAwaiter::await_suspend(Handle routine) {
-  return routine.promise().run_->Join(*target, routine);
+  if (routine.promise().stopping()) return true;
+  return target && routine.promise().run_->Join(*target, routine);
 }
 
 std::coroutine_handle<> Promise::FinalAwaiter::await_suspend(Handle routine) noexcept {
-  // A nested routine that ends after having waited hands control back to its parent; one that
-  // ends within its first step returns into the parent's co_await, which carries on.
+  // A nested routine that ends after having waited hands control back to its parent (unless the
+  // routine was stopped meanwhile); one that ends within its first step returns into the
+  // parent's co_await, which decides.
   const promise_type& promise = routine.promise();
-  if (promise.parent_ && !promise.stepInline_) return promise.parent_;
+  if (promise.parent_ && !promise.stepInline_ && !promise.stopping()) return promise.parent_;
   return std::noop_coroutine();
 }
 

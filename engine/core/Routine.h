@@ -81,9 +81,11 @@ class Routine::promise_type {
   };
 
   // Runs a nested routine; the outer one resumes as soon as it ends, and gets its exception.
+  // These two always reach await_suspend, where a routine stopped while it runs ends instead
+  // of going on.
   struct NestedAwaiter {
     Routine inner;
-    bool await_ready() const noexcept { return !inner; }
+    bool await_ready() const noexcept { return false; }
     bool await_suspend(Handle outer);
     void await_resume();
   };
@@ -91,7 +93,7 @@ class Routine::promise_type {
   // Waits for a routine started elsewhere to end.
   struct JoinAwaiter {
     std::shared_ptr<detail::RoutineRun> target;
-    bool await_ready() const noexcept;
+    bool await_ready() const noexcept { return false; }
     bool await_suspend(Handle routine);
     void await_resume() const noexcept {}
   };
@@ -117,6 +119,8 @@ class Routine::promise_type {
   NestedAwaiter await_transform(Routine&& inner) const;
   JoinAwaiter await_transform(const Coroutine& started) const;
 
+  // Whether the run that drives this frame was stopped while it runs.
+  bool stopping() const;
   // The exception that ended this frame, if any.
   std::exception_ptr error() const { return error_; }
   // Binds the outermost frame to the run that drives it.

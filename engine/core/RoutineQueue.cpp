@@ -4,7 +4,6 @@
 #include <iterator>
 #include <utility>
 
-#include "engine/core/OwnerScope.h"
 #include "engine/core/RoutineRun.h"
 #include "engine/core/Time.h"
 
@@ -113,14 +112,8 @@ void RoutineQueue::ResumeConditions() {
 // Evaluates the predicate in its routine's owner scope; true when the wait is over.
 bool RoutineQueue::Check(Conditional& condition) {
   bool value = false;
-  try {
-    OwnerScope scope(condition.run->owner());
-    value = condition.predicate();
-  } catch (...) {
-    condition.run->Fail(std::current_exception());
-    return true;
-  }
-  if (condition.Stale()) return true;  // the predicate stopped its own routine
+  if (!condition.run->Evaluate(condition.predicate, value)) return true;  // it threw or was stopped
+  if (condition.Stale()) return true;
   if (value != condition.resumeWhen) return false;
   condition.run->Wake(condition.ticket);
   return true;

@@ -43,6 +43,27 @@ void RoutineRun::Fail(std::exception_ptr error) {
   Stop();
 }
 
+bool RoutineRun::Evaluate(const std::function<bool()>& predicate, bool& value) {
+  if (ended_) return false;
+  std::exception_ptr error;
+  {
+    OwnerScope scope(owner_);
+    running_ = true;
+    try {
+      value = predicate();
+    } catch (...) {
+      error = std::current_exception();
+    }
+    running_ = false;
+  }
+  if (error) {
+    Fail(error);
+  } else if (stopRequested_) {
+    End();
+  }
+  return !ended_;
+}
+
 void RoutineRun::Suspend(RoutineWait wait, std::coroutine_handle<> leaf) {
   leaf_ = leaf;
   ticket_ = NextTicket();

@@ -3,6 +3,7 @@
 #include <coroutine>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -25,6 +26,8 @@ class RoutineRun : public std::enable_shared_from_this<RoutineRun> {
   bool named() const { return named_; }
   const std::shared_ptr<ObjectLife>& owner() const { return owner_; }
   bool ended() const { return ended_; }
+  // Stopped while it runs: it ends at its next suspension and runs no further code.
+  bool stopRequested() const { return stopRequested_; }
 
   // Runs the first step. Begin and Wake need the caller to hold a reference to this run.
   void Begin();
@@ -36,6 +39,10 @@ class RoutineRun : public std::enable_shared_from_this<RoutineRun> {
   void Stop();
   // Ends the routine with an error raised on its behalf (a failing wait predicate).
   void Fail(std::exception_ptr error);
+  // Runs a wait predicate in the owner's scope, as part of the routine: a stop meanwhile (the
+  // predicate deactivated its object) destroys the frame only once the predicate has returned.
+  // False when the routine has ended (stopped, or the predicate threw); else `value` is set.
+  bool Evaluate(const std::function<bool()>& predicate, bool& value);
 
   // Called from inside the routine when the frame `leaf` suspends.
   void Suspend(RoutineWait wait, std::coroutine_handle<> leaf);

@@ -6,6 +6,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Lifecycle.h"
+#include "engine/core/LogText.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -34,8 +35,8 @@ struct State {
   Scene* active = nullptr;
   Scene* buildTarget = nullptr;
   std::deque<PendingOp> pending;
-  CallbackList<Scene&, LoadSceneMode> sceneLoaded;
-  CallbackList<Scene&> sceneUnloaded;
+  CallbackList<Scene&, LoadSceneMode> sceneLoaded{"a sceneLoaded listener"};
+  CallbackList<Scene&> sceneUnloaded{"a sceneUnloaded listener"};
 };
 
 State& state() {
@@ -48,8 +49,13 @@ Scene& MakeScene(std::string name, int buildIndex) {
   return *state().scenes.back();
 }
 
+// The roots as they are now; a root that a callback destroys or moves away meanwhile (into the
+// persistent scene) is skipped.
 void DestroyRoots(Scene& scene) {
-  for (GameObject* root : scene.GetRootGameObjects()) DestroyImmediate(root);
+  std::vector<Ref<GameObject>> roots;
+  for (GameObject* root : scene.GetRootGameObjects()) roots.emplace_back(root);
+  for (const auto& root : roots)
+    if (root && &root->scene() == &scene) DestroyImmediate(root.get());
 }
 
 const Registration* FindRegistration(int buildIndex) {
@@ -83,8 +89,9 @@ void Build(Scene& scene, const SceneManager::Builder& build) {
   BuildTarget target(scene);
   try {
     build(scene);
-  } catch (const std::exception& e) {
-    Debug::LogError("SceneManager: building scene '" + scene.name() + "' failed: " + e.what());
+  } catch (...) {
+    Debug::LogError("SceneManager: building scene '" + scene.name() +
+                    "' failed: " + detail::ExceptionText(std::current_exception()));
   }
 }
 
@@ -114,10 +121,12 @@ std::shared_ptr<AsyncOperation> SceneManager::QueueLoad(int buildIndex, const st
 void SceneManager::UnloadNow(Scene& scene) {
   State& s = state();
   if (!scene.isLoaded()) return;
-  DestroyRoots(scene);
-  scene.loaded_ = false;
+  // Out of the loaded list first, so that objects made by its OnDestroy callbacks land in a
+  // scene that stays.
   std::erase(s.loaded, &scene);
   if (s.active == &scene) s.active = s.loaded.empty() ? nullptr : s.loaded.front();
+  DestroyRoots(scene);
+  scene.loaded_ = false;
   s.sceneUnloaded.Invoke(scene);
 }
 

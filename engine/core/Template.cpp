@@ -1,10 +1,14 @@
 #include "engine/core/Template.h"
 
 #include <exception>
+#include <vector>
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifecycle.h"
+#include "engine/core/LogText.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -32,15 +36,34 @@ class Instantiation {
 
  private:
   static GameObject* Build(const Template& original) {
+    const int before = Object::lastInstanceId();
     GameObject* root = nullptr;
     try {
       root = original.builder_();
-    } catch (const std::exception& e) {
-      Debug::LogError("Instantiate: the builder of '" + original.path() + "' failed: " + e.what());
+    } catch (...) {
+      Debug::LogError("Instantiate: the builder of '" + original.path() +
+                      "' failed: " + detail::ExceptionText(std::current_exception()));
+      DestroyMadeAfter(before);
       return nullptr;
     }
     if (!root || root->destroyed()) Debug::LogError("Instantiate: the builder of '" + original.path() + "' made no object");
     return root && !root->destroyed() ? root : nullptr;
+  }
+
+  // Destroys the half-built trees of a failed builder (still asleep: waking is held back), that
+  // is every object newer than `id` whose parent is older.
+  static void DestroyMadeAfter(int id) {
+    std::vector<Ref<GameObject>> made;
+    for (Scene* scene : SceneManager::GetAllScenes()) {
+      for (GameObject* root : scene->GetRootGameObjects()) {
+        root->ForEachInHierarchy([&](GameObject& go) {
+          const Transform* parent = go.transform().parent();
+          if (go.GetInstanceID() > id && (!parent || parent->gameObject().GetInstanceID() <= id)) made.emplace_back(go);
+        });
+      }
+    }
+    for (const auto& go : made)
+      if (go) DestroyImmediate(go.get());
   }
 };
 

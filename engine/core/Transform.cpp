@@ -174,10 +174,29 @@ void Transform::SetLocalPositionAndRotation(Vector3 position, Quaternion rotatio
   set_localRotation(rotation);
 }
 
+bool Transform::HasIdentityLocal() const {
+  // Exact comparisons: the engine's vector equality is approximate.
+  const Vector3& p = localPosition_;
+  const Quaternion& r = localRotation_;
+  const Vector3& s = localScale_;
+  return p.x == 0.f && p.y == 0.f && p.z == 0.f && r.x == 0.f && r.y == 0.f && r.z == 0.f && r.w == 1.f &&
+         s.x == 1.f && s.y == 1.f && s.z == 1.f;
+}
+
 Matrix4x4 Transform::localToWorldMatrix() const {
-  Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+  // Objects at their parent's origin with no rotation or scale (folders, pools) add nothing to
+  // the chain: they are skipped instead of multiplied in, with the same result.
+  const bool plain = HasIdentityLocal();
   const Transform* p = parent();
-  return p ? p->localToWorldMatrix() * local : local;
+  const Matrix4x4 above = p ? p->localToWorldMatrix() : Matrix4x4::identity();
+  if (plain) return above;
+  const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+  return above.isIdentity() ? local : above * local;
+}
+
+Matrix4x4 Transform::worldToLocalMatrix() const {
+  const Matrix4x4 toWorld = localToWorldMatrix();
+  return toWorld.isIdentity() ? toWorld : toWorld.inverse();
 }
 
 // ---- movement ----

@@ -67,7 +67,7 @@ class Transform : public Component {
   void set_up(Vector3 value) { set_rotation(Quaternion::FromToRotation(Vector3::up(), value)); }
 
   Matrix4x4 localToWorldMatrix() const;
-  Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+  Matrix4x4 worldToLocalMatrix() const;
 
   // Movement
   void Translate(Vector3 translation, Space relativeTo = Space::Self);
@@ -87,6 +87,8 @@ class Transform : public Component {
   Vector3 InverseTransformVector(Vector3 vector) const;
 
  private:
+  // Local position zero, rotation identity and scale one.
+  bool HasIdentityLocal() const;
   friend class GameObject;
   void CopyLocalValues(const Transform& from);
 

@@ -95,6 +95,11 @@ bool NavMesh::CalculatePath(Vector3 sourcePosition, Vector3 targetPosition, int 
   NavMeshData& data = *Find(start->instanceId);
   std::optional<NavMeshPoint> end = data.FindNearest(targetPosition, kPointSearchExtents, areaMask);
   if (!end) return false;
+  // A target the start cannot reach: the path goes to the reachable point nearest to it.
+  const int island = data.IslandOf(start->point.polygon);
+  const bool unreachable = data.IslandOf(end->polygon) != island;
+  if (unreachable) end = data.NearestOnIsland(end->position, island, areaMask);
+  if (!end) return false;
 
   dtNavMeshQuery& query = data.query();
   dtQueryFilter filter = nav::AreaFilter(areaMask);
@@ -106,10 +111,11 @@ bool NavMesh::CalculatePath(Vector3 sourcePosition, Vector3 targetPosition, int 
                                    &count, kMaxPathPolygons);
   if (dtStatusFailed(status) || count == 0) return false;
 
-  // A partial path ends at the point of its last polygon nearest to the target.
+  // A search that ran out of nodes ends at the point of its last polygon nearest to the goal.
   float goal[3] = {to.v[0], to.v[1], to.v[2]};
-  const bool partial = polygons[count - 1] != end->polygon;
-  if (partial) query.closestPointOnPoly(polygons[count - 1], to, goal, nullptr);
+  const bool cut = polygons[count - 1] != end->polygon;
+  if (cut) query.closestPointOnPoly(polygons[count - 1], to, goal, nullptr);
+  const bool partial = unreachable || cut;
 
   std::vector<float> corners(kMaxPathPolygons * 3);
   int cornerCount = 0;

@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
+#include "engine/nav/NavSearchQueue.h"
 
 namespace engine {
 
@@ -51,6 +52,7 @@ void NavMeshAgent::Unregister() {
 void NavMeshAgent::MoveAll() {
   const float dt = Time::deltaTime;
   if (dt <= 0.f) return;
+  NavSearchQueue::Run();
   for (NavMeshAgent* agent : Agents()) agent->Move(dt);
 }
 
@@ -85,7 +87,7 @@ NavMeshPathStatus NavMeshAgent::pathStatus() const {
 }
 
 Vector3 NavMeshAgent::destination() const {
-  return hasPath() ? corridor_.target() + Vector3::up() * baseOffset_ : nextPosition();
+  return hasPath() || pathPending() ? corridor_.destination() + Vector3::up() * baseOffset_ : nextPosition();
 }
 
 float NavMeshAgent::remainingDistance() const { return hasPath() ? corridor_.RemainingDistance() : 0.f; }
@@ -124,8 +126,8 @@ bool NavMeshAgent::FollowTransform() {
     corridor_.MoveTo(wanted);
     return true;
   }
-  const bool hadPath = corridor_.hasTarget();
-  const Vector3 target = corridor_.target();
+  const bool hadPath = corridor_.hasTarget() || corridor_.pending();
+  const Vector3 target = corridor_.destination();
   if (!corridor_.Place(wanted, areaMask_)) {
     corridor_.Clear();
     return false;

@@ -21,9 +21,10 @@ enum class ObstacleAvoidanceType {
 
 // Walks its object over the live navigation meshes towards a destination. Agents move once per
 // frame after Update (FramePhase::PreLateUpdate), along their path's corners at up to `speed`,
-// gaining or losing speed at `acceleration`, and stay on the mesh. Paths are computed at once:
-// pathPending() is always false. Setting a destination every frame is cheap: a target that moved
-// a little stretches the path's end instead of searching again.
+// gaining or losing speed at `acceleration`, and stay on the mesh. Setting a destination every
+// frame is cheap: a target that moved a little stretches the path's end instead of searching
+// again. Searches share a budget per frame (NavSearchQueue): one that does not fit waits, and
+// pathPending() is true meanwhile (the old path, if any, is walked on).
 class NavMeshAgent final : public Behaviour {
  public:
   NavMeshAgent();
@@ -71,10 +72,11 @@ class NavMeshAgent final : public Behaviour {
   // False when the agent is not on a mesh (logged once until it is placed again) or the point
   // is not near the agent's mesh; the old path is then kept.
   bool SetDestination(Vector3 target);
-  // The end of the current path, or the agent's position without one.
+  // The end of the current path (or the destination whose search waits), or the agent's
+  // position without one.
   Vector3 destination() const;
   void set_destination(Vector3 target) { SetDestination(target); }
-  bool pathPending() const { return false; }
+  bool pathPending() const { return isOnNavMesh() && corridor_.pending(); }
   bool hasPath() const;
   NavMeshPathStatus pathStatus() const;
   // Length along the path's corners to its end; 0 without a path.

@@ -9,6 +9,7 @@
 #include "engine/nav/DetourConvert.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshData.h"
+#include "engine/nav/NavSearchQueue.h"
 
 namespace engine {
 
@@ -28,7 +29,7 @@ NavMeshCorridor::NavMeshCorridor() : corridor_(std::make_unique<dtPathCorridor>(
   corridor_->init(kMaxCorridorPolygons);
 }
 
-NavMeshCorridor::~NavMeshCorridor() = default;
+NavMeshCorridor::~NavMeshCorridor() { NavSearchQueue::Remove(*this); }
 
 NavMeshData* NavMeshCorridor::mesh() const { return NavMesh::Find(meshId_); }
 
@@ -46,7 +47,7 @@ void NavMeshCorridor::Clear() {
   meshId_ = 0;
   hasTarget_ = false;
   partial_ = false;
-  unreachable_ = false;
+  DropSearch();
 }
 
 bool NavMeshCorridor::isOnMesh() const { return mesh() != nullptr; }
@@ -55,66 +56,112 @@ Vector3 NavMeshCorridor::position() const { return nav::FromDetour(corridor_->ge
 
 Vector3 NavMeshCorridor::target() const { return nav::FromDetour(corridor_->getTarget()); }
 
+Vector3 NavMeshCorridor::destination() const { return pending_ ? wanted_.position : target(); }
+
 bool NavMeshCorridor::SetTarget(Vector3 target) {
   NavMeshData* data = mesh();
   if (!data) return false;
   std::optional<NavMeshPoint> goal = data->FindNearest(target, NavMesh::kPointSearchExtents, areaMask_);
   if (!goal) return false;
-  if (hasTarget_ && unreachable_ && goal->polygon == goalPolygon_) return MovePartialEnd(goal->position);
-  if (hasTarget_ && !partial_) {
-    // Cheap path: slide the corridor's end to the new goal over the surface.
-    dtQueryFilter filter = nav::AreaFilter(areaMask_);
-    nav::DetourPoint wanted(goal->position);
-    if (corridor_->moveTargetPosition(wanted, &data->query(), &filter) &&
-        corridor_->getLastPoly() == goal->polygon &&
-        dtVdist2DSqr(corridor_->getTarget(), wanted) <= kSameTargetSqr)
-      return true;
+  // A goal out of reach is replaced by the reachable point nearest to it.
+  const int island = data->IslandOf(corridor_->getFirstPoly());
+  const bool unreachable = data->IslandOf(goal->polygon) != island;
+  if (unreachable) goal = data->NearestOnIsland(goal->position, island, areaMask_);
+  if (!goal) return false;
+  if (hasTarget_ && Stretch(*data, *goal)) {
+    partial_ = unreachable;
+    DropSearch();
+    return true;
   }
-  return Search(goal->position, goal->polygon);
+  wanted_ = *goal;
+  wantedUnreachable_ = unreachable;
+  pending_ = true;
+  NavSearchQueue::Enqueue(*this);
+  NavSearchQueue::Run();  // at once, when this frame's searches leave room
+  return pending_ || hasTarget_;
 }
 
-// The goal moved within a polygon that was out of reach: it still is (meshes do not change), so
-// the path stays and only its end follows, to the reachable point nearest to the goal.
-bool NavMeshCorridor::MovePartialEnd(Vector3 goal) {
-  std::vector<dtPolyRef>& path = SearchBuffer();
-  const int count = corridor_->getPathCount();
-  std::copy(corridor_->getPath(), corridor_->getPath() + count, path.begin());
-  float end[3];
-  mesh()->query().closestPointOnPoly(path[count - 1], nav::DetourPoint(goal), end, nullptr);
-  corridor_->setCorridor(end, path.data(), count);
-  return true;
-}
-
-bool NavMeshCorridor::Search(Vector3 target, unsigned int targetPolygon) {
-  NavMeshData& data = *mesh();
-  dtNavMeshQuery& query = data.query();
+// Cheap path: slides the corridor's end to the new goal over the surface.
+bool NavMeshCorridor::Stretch(NavMeshData& data, const NavMeshPoint& goal) {
   dtQueryFilter filter = nav::AreaFilter(areaMask_);
-  std::vector<dtPolyRef>& path = SearchBuffer();
-  nav::DetourPoint goal(target);
-  int count = 0;
-  ++searches_;
-  dtStatus status = query.findPath(corridor_->getFirstPoly(), targetPolygon, corridor_->getPos(), goal, &filter,
-                                   path.data(), &count, kMaxCorridorPolygons);
-  if (dtStatusFailed(status) || count == 0) {
-    ClearTarget();
-    return false;
+  nav::DetourPoint wanted(goal.position);
+  return corridor_->moveTargetPosition(wanted, &data.query(), &filter) && corridor_->getLastPoly() == goal.polygon &&
+         dtVdist2DSqr(corridor_->getTarget(), wanted) <= kSameTargetSqr;
+}
+
+dtNavMeshQuery* NavMeshCorridor::StartSearch(dtQueryFilter& filter) {
+  NavMeshData* data = mesh();
+  if (!data) {
+    SearchLost();
+    return nullptr;
   }
-  float end[3] = {goal.v[0], goal.v[1], goal.v[2]};
-  partial_ = path[count - 1] != targetPolygon;
-  // Partial because the search ran out of nodes or room says nothing about reachability.
-  unreachable_ = partial_ && !dtStatusDetail(status, DT_OUT_OF_NODES) && !dtStatusDetail(status, DT_BUFFER_TOO_SMALL);
-  goalPolygon_ = targetPolygon;
-  if (partial_) query.closestPointOnPoly(path[count - 1], goal, end, nullptr);
+  dtNavMeshQuery& query = data->searchQuery();
+  filter = nav::AreaFilter(areaMask_);
+  searched_ = wanted_;
+  searchedUnreachable_ = wantedUnreachable_;
+  startPath_.assign(corridor_->getPath(), corridor_->getPath() + corridor_->getPathCount());
+  ++searches_;
+  if (dtStatusFailed(query.initSlicedFindPath(corridor_->getFirstPoly(), searched_.polygon, corridor_->getPos(),
+                                              nav::DetourPoint(searched_.position), &filter))) {
+    SearchLost();
+    return nullptr;
+  }
+  return &query;
+}
+
+void NavMeshCorridor::FinishSearch(dtNavMeshQuery& query, unsigned int status) {
+  std::vector<dtPolyRef>& path = SearchBuffer();
+  int count = 0;
+  if (dtStatusFailed(status) || dtStatusFailed(query.finalizeSlicedFindPath(path.data(), &count, kMaxCorridorPolygons)) ||
+      count == 0) {
+    SearchLost();
+    return;
+  }
+  // The walker may have gone on along its old corridor while the search ran: the new path is
+  // joined to the polygons it walked since.
+  const auto at = std::find(startPath_.begin(), startPath_.end(), corridor_->getFirstPoly());
+  if (at != startPath_.end())
+    count = dtMergeCorridorStartMoved(path.data(), count, kMaxCorridorPolygons, startPath_.data(),
+                                      static_cast<int>(at - startPath_.begin()) + 1);
+  if (path[0] != corridor_->getFirstPoly()) {
+    NavSearchQueue::Enqueue(*this);  // it left that corridor: search again from where it is
+    return;
+  }
+  // A search that ran out of nodes or room ends at the point of its last polygon nearest to the goal.
+  nav::DetourPoint to(searched_.position);
+  float end[3] = {to.v[0], to.v[1], to.v[2]};
+  const bool cut = path[count - 1] != searched_.polygon;
+  if (cut) mesh()->query().closestPointOnPoly(path[count - 1], to, end, nullptr);
+  partial_ = searchedUnreachable_ || cut;
   corridor_->setCorridor(end, path.data(), count);
   hasTarget_ = true;
-  return true;
+  // The goal may have moved on while the search ran: stretched there, or searched again.
+  if (wanted_.polygon == searched_.polygon && wanted_.position == searched_.position) {
+    pending_ = false;
+  } else if (Stretch(*mesh(), wanted_)) {
+    partial_ = wantedUnreachable_;
+    pending_ = false;
+  } else {
+    NavSearchQueue::Enqueue(*this);
+  }
+}
+
+void NavMeshCorridor::SearchLost() {
+  pending_ = false;
+  ClearTarget();
+}
+
+void NavMeshCorridor::DropSearch() {
+  if (!pending_) return;
+  pending_ = false;
+  NavSearchQueue::Remove(*this);
 }
 
 void NavMeshCorridor::ClearTarget() {
   if (isOnMesh()) corridor_->reset(corridor_->getFirstPoly(), corridor_->getPos());
   hasTarget_ = false;
   partial_ = false;
-  unreachable_ = false;
+  DropSearch();
 }
 
 Vector3 NavMeshCorridor::MoveTo(Vector3 desired) {

@@ -4,17 +4,20 @@
 #include <vector>
 
 #include "engine/math/Vector3.h"
+#include "engine/nav/NavMeshData.h"
 
 class dtPathCorridor;
+class dtNavMeshQuery;
+class dtQueryFilter;
 
 namespace engine {
 
-class NavMeshData;
 
 // Where one walker stands on a navigation mesh, where it is going and the polygons between.
 // A target that moves a little is followed by stretching the corridor's end along the surface;
-// only a target that cannot be reached that way costs a new path search (and an unreachable
-// target costs one only when it moves onto another polygon).
+// only a target that cannot be reached that way costs a new path search, run by NavSearchQueue
+// (at once when this frame's searches leave room, else in a later frame). A target out of
+// reach is replaced by the reachable point nearest to it.
 class NavMeshCorridor {
  public:
   NavMeshCorridor();
@@ -35,12 +38,17 @@ class NavMeshCorridor {
   Vector3 position() const;
 
   // Sets where to go, put onto the walker's mesh. False, with nothing changed, when the point
-  // is not near that mesh (or, dropping the old target, when no search can start).
+  // is not near that mesh (or, dropping the old target, when the search failed at once).
+  // While its search waits, the old target (if any) is kept and walked.
   bool SetTarget(Vector3 target);
   void ClearTarget();
   bool hasTarget() const { return hasTarget_; }
+  // A search for a new target waits or runs.
+  bool pending() const { return pending_; }
   // Where the path ends: the target, or the reachable point nearest to it when partial.
   Vector3 target() const;
+  // Where it is going: the target whose search waits, else target().
+  Vector3 destination() const;
   bool partial() const { return partial_; }
   // Full path searches run so far.
   int searchCount() const { return searches_; }
@@ -63,16 +71,27 @@ class NavMeshCorridor {
 
  private:
   NavMeshData* mesh() const;
-  bool Search(Vector3 target, unsigned int targetPolygon);
-  bool MovePartialEnd(Vector3 goal);
+  friend class NavSearchQueue;
+  // The search queue's steps: the search query set up for the wanted goal (null, dropping the
+  // target, when it cannot start); the path taken in once the search is done; a search that
+  // cannot go on.
+  dtNavMeshQuery* StartSearch(dtQueryFilter& filter);
+  void FinishSearch(dtNavMeshQuery& query, unsigned int status);
+  void SearchLost();
+  void DropSearch();
+  bool Stretch(NavMeshData& data, const NavMeshPoint& goal);
 
   std::unique_ptr<dtPathCorridor> corridor_;
   int meshId_ = 0;
   int areaMask_ = -1;
   bool hasTarget_ = false;
   bool partial_ = false;
-  bool unreachable_ = false;      // partial because no path leads to the goal
-  unsigned int goalPolygon_ = 0;  // polygon of the goal the last search was for
+  bool pending_ = false;
+  NavMeshPoint wanted_;             // the goal waiting for a search
+  bool wantedUnreachable_ = false;
+  NavMeshPoint searched_;           // the goal of the search in flight
+  bool searchedUnreachable_ = false;
+  std::vector<unsigned int> startPath_;  // the corridor when that search started
   int searches_ = 0;
 };
 

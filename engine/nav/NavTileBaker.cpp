@@ -4,9 +4,11 @@
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "engine/nav/DetourConvert.h"
 
@@ -56,6 +58,97 @@ TileBakeResult Failed(int tileX, int tileZ, const char* step, const BakeContext&
                       std::to_string(tileZ) + ")";
   if (!context.lastError().empty()) error += ": " + context.lastError();
   return {TileData(), error};
+}
+
+
+// Height of triangle a, b, c (x, y, z each) above the ground point (x, z), when the point lies on
+// the triangle's ground shadow (edges included).
+bool HeightOnTriangle(const float* a, const float* b, const float* c, float x, float z, float& y) {
+  constexpr float kOnEdge = 1e-6f;
+  const float area = (b[0] - a[0]) * (c[2] - a[2]) - (c[0] - a[0]) * (b[2] - a[2]);
+  if (area == 0.f) return false;
+  const float u = ((b[0] - x) * (c[2] - z) - (c[0] - x) * (b[2] - z)) / area;
+  const float v = ((c[0] - x) * (a[2] - z) - (a[0] - x) * (c[2] - z)) / area;
+  const float w = 1.f - u - v;
+  if (u < -kOnEdge || v < -kOnEdge || w < -kOnEdge) return false;
+  y = u * a[1] + v * b[1] + w * c[1];
+  return true;
+}
+
+// Recast marks every cell a triangle touches, so a floor edge that lies on a cell border gains
+// the cell beyond it whenever float noise puts the edge a hair over, and the mesh then comes a
+// cell closer to that wall. A span stays walkable only when its cell's centre lies on a walkable
+// triangle within `climb` of its height.
+void DropCellsOffTheFloor(rcCompactHeightfield& field, const float* vertices, const std::vector<int>& triangles,
+                          const std::vector<unsigned char>& walkable, float climb) {
+  const float cs = field.cs;
+  std::vector<std::pair<int, float>> floorAt;  // cell index, floor height at its centre
+  for (size_t t = 0; t < walkable.size(); ++t) {
+    if (!walkable[t]) continue;
+    const float* v[3] = {&vertices[triangles[t * 3] * 3], &vertices[triangles[t * 3 + 1] * 3],
+                         &vertices[triangles[t * 3 + 2] * 3]};
+    auto cellRange = [&](int axis, int count, int& first, int& last) {
+      const float lo = std::min({v[0][axis], v[1][axis], v[2][axis]}) - field.bmin[axis];
+      const float hi = std::max({v[0][axis], v[1][axis], v[2][axis]}) - field.bmin[axis];
+      first = std::max(0, static_cast<int>(std::floor(lo / cs - 0.5f)));
+      last = std::min(count - 1, static_cast<int>(std::ceil(hi / cs - 0.5f)));
+    };
+    int x0, x1, z0, z1;
+    cellRange(0, field.width, x0, x1);
+    cellRange(2, field.height, z0, z1);
+    for (int z = z0; z <= z1; ++z)
+      for (int x = x0; x <= x1; ++x) {
+        float y = 0.f;
+        if (HeightOnTriangle(v[0], v[1], v[2], field.bmin[0] + (x + 0.5f) * cs, field.bmin[2] + (z + 0.5f) * cs, y))
+          floorAt.emplace_back(x + z * field.width, y);
+      }
+  }
+  std::sort(floorAt.begin(), floorAt.end());
+  auto next = floorAt.begin();
+  for (int cell = 0; cell < field.width * field.height; ++cell) {
+    auto first = next;
+    while (next != floorAt.end() && next->first == cell) ++next;
+    const rcCompactCell& c = field.cells[cell];
+    for (unsigned int i = c.index, end = c.index + c.count; i < end; ++i) {
+      const float top = field.bmin[1] + field.spans[i].y * field.ch;
+      const bool onFloor = std::any_of(first, next, [&](const auto& f) { return std::abs(f.second - top) <= climb; });
+      if (!onFloor) field.areas[i] = RC_NULL_AREA;
+    }
+  }
+}
+
+// Whether every span within `steps` cells from span `i` of cell (x, z) in direction `dir` is
+// connected and walkable.
+bool WalkableAlong(const rcCompactHeightfield& field, int x, int z, int i, int dir, int steps,
+                   const std::vector<unsigned char>& areas) {
+  for (int k = 0; k < steps; ++k) {
+    const rcCompactSpan& span = field.spans[i];
+    const int next = rcGetCon(span, dir);
+    if (next == RC_NOT_CONNECTED) return false;
+    x += rcGetDirOffsetX(dir);
+    z += rcGetDirOffsetY(dir);
+    i = static_cast<int>(field.cells[x + z * field.width].index) + next;
+    if (areas[i] == RC_NULL_AREA) return false;
+  }
+  return true;
+}
+
+// Shrinks the walkable area by `radius` cells with a square, along x and then along z. Recast's
+// own erosion measures rounded distances and keeps the cell diagonal to a wall's corner, which
+// contour simplification then turns into an edge a cell closer to the wall's face.
+void ErodeSquare(rcCompactHeightfield& field, int radius) {
+  std::vector<unsigned char> before;
+  for (const int dir : {0, 3}) {  // -x (and +x), then -z (and +z)
+    before.assign(field.areas, field.areas + field.spanCount);
+    for (int z = 0; z < field.height; ++z)
+      for (int x = 0; x < field.width; ++x) {
+        const rcCompactCell& c = field.cells[x + z * field.width];
+        for (int i = static_cast<int>(c.index), end = static_cast<int>(c.index + c.count); i < end; ++i)
+          if (before[i] != RC_NULL_AREA && (!WalkableAlong(field, x, z, i, dir, radius, before) ||
+                                            !WalkableAlong(field, x, z, i, (dir + 2) % 4, radius, before)))
+            field.areas[i] = RC_NULL_AREA;
+      }
+  }
 }
 
 }  // namespace
@@ -145,8 +238,8 @@ TileBakeResult NavTileBaker::Bake(int tileX, int tileZ, const std::vector<int>& 
   if (!compact || !rcBuildCompactHeightfield(&context, cfg.walkableHeight, cfg.walkableClimb, *solid, *compact))
     return Failed(tileX, tileZ, "compact heightfield", context);
   solid.reset();
-  if (cfg.walkableRadius > 0 && !rcErodeWalkableArea(&context, cfg.walkableRadius, *compact))
-    return Failed(tileX, tileZ, "erosion", context);
+  DropCellsOffTheFloor(*compact, vertices_.data(), triangles, walkable, settings_.maxClimb + ch);
+  ErodeSquare(*compact, cfg.walkableRadius);
   if (!rcBuildRegionsMonotone(&context, *compact, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea))
     return Failed(tileX, tileZ, "regions", context);
 

@@ -54,6 +54,8 @@ class CollisionBody {
   std::uint32_t id() const { return id_; }
   void* owner() const { return owner_; }
   bool inWorld() const { return inWorld_; }
+  // Counts the times it entered the world: a change tells that it left meanwhile.
+  std::uint32_t worldEntries() const { return worldEntries_; }
 
   btCollisionObject* object() const { return object_.get(); }
   // Null for a mesh (or no shape).
@@ -87,6 +89,7 @@ class CollisionBody {
   bool trigger_ = false;
   bool enabled_ = true;
   bool inWorld_ = false;
+  std::uint32_t worldEntries_ = 0;
   std::int64_t group_ = 0;
 };
 

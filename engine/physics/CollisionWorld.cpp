@@ -258,6 +258,7 @@ CollisionWorld::~CollisionWorld() {
 void CollisionWorld::Insert(CollisionBody& body) {
   world_->addCollisionObject(body.object());
   body.inWorld_ = true;
+  ++body.worldEntries_;
   ++insertsSinceOptimize_;
   if (body.isTrigger()) triggers_.push_back(&body);
 }

@@ -96,21 +96,26 @@ void PhysicsSystem::Dispatch(const std::vector<ContactEvent>& events) {
   // Callbacks may move, disable or destroy colliders: work from a copy held by handles.
   snapshot_.clear();
   for (const ContactEvent& e : events) {
-    snapshot_.push_back({Collider::FromBody(*e.a), Collider::FromBody(*e.b), e.phase});
+    snapshot_.push_back({Collider::FromBody(*e.a), Collider::FromBody(*e.b), e.phase, e.a->worldEntries(),
+                         e.b->worldEntries()});
   }
   for (const Delivery& d : snapshot_) {
-    if (d.a && d.b) Deliver(*d.a, *d.b, d.phase);
-    if (d.a && d.b) Deliver(*d.b, *d.a, d.phase);
+    Deliver(d, true);
+    Deliver(d, false);
   }
 }
 
-void PhysicsSystem::Deliver(Collider& self, Collider& other, ContactPhase phase) {
-  const Ref<Collider> selfRef(self);
-  const Ref<Collider> otherRef(other);
-  // A pair stops receiving as soon as either side leaves the world (disabled, deactivated or
-  // destroyed by an earlier callback).
-  auto live = [&] { return selfRef && otherRef && selfRef->inWorld() && otherRef->inWorld(); };
-  if (!live()) return;
+// A pair stops receiving as soon as either side leaves the world (disabled, deactivated or
+// destroyed by an earlier callback), for the rest of the step even when it comes straight back.
+bool PhysicsSystem::Delivery::Live() const {
+  return a && b && a->inWorld() && b->inWorld() && a->body_.worldEntries() == entriesA &&
+         b->body_.worldEntries() == entriesB;
+}
+
+void PhysicsSystem::Deliver(const Delivery& d, bool toA) {
+  if (!d.Live()) return;
+  Collider& self = toA ? *d.a : *d.b;
+  const Ref<Collider>& otherRef = toA ? d.b : d.a;
   // Callbacks cannot start another dispatch, so one scratch list serves every delivery.
   std::vector<Ref<Behaviour>>& receivers = receivers_;
   receivers.clear();
@@ -118,10 +123,10 @@ void PhysicsSystem::Deliver(Collider& self, Collider& other, ContactPhase phase)
     if (!dynamic_cast<Collider*>(b)) receivers.emplace_back(b);
   }
   for (const Ref<Behaviour>& receiver : receivers) {
-    if (!live()) return;
+    if (!d.Live()) return;
     if (!receiver) continue;
     Behaviour& b = *receiver;
-    switch (phase) {
+    switch (d.phase) {
       case ContactPhase::Enter:
         Lifecycle::Call(b, "OnTriggerEnter", [&] { b.OnTriggerEnter(*otherRef); });
         break;

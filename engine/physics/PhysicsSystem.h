@@ -51,13 +51,18 @@ class PhysicsSystem {
   PhysicsSystem();
   void Integrate(float deltaTime);
   void Dispatch(const std::vector<ContactEvent>& events);
-  void Deliver(Collider& self, Collider& other, ContactPhase phase);
+  struct Delivery;
+  void Deliver(const Delivery& d, bool toA);
   void ResetSettings();
 
+  // A message for the pair, with the world entries each side had when the step found it.
   struct Delivery {
     Ref<Collider> a;
     Ref<Collider> b;
     ContactPhase phase;
+    std::uint32_t entriesA = 0;
+    std::uint32_t entriesB = 0;
+    bool Live() const;
   };
 
   CollisionWorld world_;

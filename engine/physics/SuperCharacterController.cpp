@@ -1,6 +1,7 @@
 #include "engine/physics/SuperCharacterController.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/core/Debug.h"
@@ -83,7 +84,7 @@ void SuperCharacterController::SingleUpdate() {
   }
   if (!Alive()) return;
 
-  Vector3 position = PushOut(t.position());
+  Vector3 position = PushOutAlong(start, t.position());
   ProbeGround(position);
   if (slopeLimiting_ && LimitSlope(start, position)) {
     position = PushOut(position);
@@ -140,6 +141,17 @@ Vector3 SuperCharacterController::PushOut(Vector3 position) const {
     if (!p) break;
     position += FromBt(p->direction) * p->depth;
   }
+  return position;
+}
+
+// A move longer than half the radius is pushed out in steps of at most that, so that a thin wall
+// is met on the way rather than landed beyond.
+Vector3 SuperCharacterController::PushOutAlong(Vector3 start, Vector3 end) const {
+  const Vector3 move = end - start;
+  const float stepLength = std::max(radius_ * 0.5f, 1e-3f);
+  const int steps = std::clamp(static_cast<int>(std::ceil(move.magnitude() / stepLength)), 1, kMaxPushSteps);
+  Vector3 position = start;
+  for (int i = 1; i <= steps; ++i) position = PushOut(position + move / static_cast<float>(steps));
   return position;
 }
 

@@ -80,12 +80,14 @@ class SuperCharacterController : public Behaviour {
  private:
   static constexpr int kMaxUpdatesPerFrame = 20;
   static constexpr int kMaxPushIterations = 8;
+  static constexpr int kMaxPushSteps = 1000;
 
   void SingleUpdate();
   QueryFilter SolidFilter() const;
   Vector3 WorldCenter(Vector3 position) const;
   void ProbeGround(Vector3 position);
   Vector3 PushOut(Vector3 position) const;
+  Vector3 PushOutAlong(Vector3 start, Vector3 end) const;
   bool LimitSlope(Vector3 start, Vector3& position) const;
   bool Alive() const;
 

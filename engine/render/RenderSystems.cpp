@@ -5,6 +5,7 @@
 #include "engine/render/CameraShaker.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/Screen.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/render/WorldBend.h"
@@ -32,6 +33,7 @@ void RenderSystems::EnsureInstalled() {
   Engine::AddResetHook([] {
     Screen::Reset();
     WorldBend::Reset();
+    QualitySettings::Reset();
     Graphics::Reset();
   });
 }

@@ -7,7 +7,7 @@ namespace engine {
 
 // A widget that calls its onClick listeners when a finger presses and releases on it, while it
 // is active, enabled and interactable. Listeners run in the button's scope: a task they start is
-// bound to the button's life.
+// bound to the button's life. A listener that throws is logged and the later ones still run.
 class Button : public Selectable, public IPointerClickHandler {
  public:
   using ButtonClickedEvent = UIEvent<>;
@@ -18,7 +18,7 @@ class Button : public Selectable, public IPointerClickHandler {
   void OnPointerClick(PointerEventData& eventData) override;
 
  private:
-  ButtonClickedEvent onClick_;
+  ButtonClickedEvent onClick_{"a Button.onClick listener"};
 };
 
 }  // namespace engine

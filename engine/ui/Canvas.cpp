@@ -22,6 +22,18 @@ Canvas* CanvasAbove(const Canvas& canvas) {
   return parent ? parent->GetComponentInParent<Canvas>(true) : nullptr;
 }
 
+// The local scale that gives `t` the world scale `world` under its parent (per axis; an axis
+// the parent scales to 0 keeps the world value).
+Vector3 LocalScaleFor(const Transform& t, Vector3 world) {
+  const Transform* parent = t.parent();
+  if (!parent) return world;
+  const Vector3 above = parent->lossyScale();
+  Vector3 local = world;
+  for (int axis = 0; axis < 3; ++axis)
+    if (above[axis] != 0.f) local[axis] = world[axis] / above[axis];
+  return local;
+}
+
 }  // namespace
 
 Canvas::Canvas() { CanvasUpdate::Install(); }
@@ -59,8 +71,9 @@ void Canvas::UpdateRootRect() {
   if (rt.pivot() != Vector2(0.5f, 0.5f)) rt.set_pivot({0.5f, 0.5f});
   const Vector2 size = screen / scale;
   if (rt.sizeDelta().x != size.x || rt.sizeDelta().y != size.y) rt.set_sizeDelta(size);
-  const Vector3 scale3{scale, scale, scale};
-  if (rt.localScale() != scale3) rt.set_localScale(scale3);
+  // The world scale is the factor, also under a scaled plain parent.
+  const Vector3 local = LocalScaleFor(rt, {scale, scale, scale});
+  if (rt.localScale() != local) rt.set_localScale(local);
   if (rt.rotation() != Quaternion::identity()) rt.set_rotation(Quaternion::identity());
   const Vector3 centre{screen.x * 0.5f, screen.y * 0.5f, 0.f};
   if (rt.position() != centre) rt.set_position(centre);

@@ -8,7 +8,8 @@
 namespace engine {
 namespace {
 
-int CeilDiv(int count, int per) { return per <= 0 ? 0 : (count + per - 1) / per; }
+// Without overflow: `per` may be INT_MAX (every cell fits when cell plus spacing is not positive).
+int CeilDiv(int count, int per) { return per <= 0 ? 0 : count / per + (count % per != 0 ? 1 : 0); }
 
 }  // namespace
 

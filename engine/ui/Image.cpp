@@ -189,8 +189,11 @@ void Image::AddFilled(UIGeometryBuilder& builder, const Rect& rect) const {
   AddRadial(builder, rect);
 }
 
+// The pie is cut in the image's 0..1 space and stretched onto the rectangle, so that the filled
+// share of a non-square image is the fill amount.
 void Image::AddRadial(UIGeometryBuilder& builder, const Rect& rect) const {
-  const Pie pie = PieOf(fillMethod_, fillOrigin_, rect);
+  const Rect unit(0.f, 0.f, 1.f, 1.f);
+  const Pie pie = PieOf(fillMethod_, fillOrigin_, unit);
   const float filled = pie.sweep * fillAmount_;
   // Angles run clockwise (decreasing) from the start, or counter-clockwise from the far end of
   // a 90 or 180 degree pie (from the start itself for a full circle).
@@ -198,7 +201,7 @@ void Image::AddRadial(UIGeometryBuilder& builder, const Rect& rect) const {
   const float start = fillClockwise_ || pie.sweep == 360.f ? pie.startDegrees : pie.startDegrees - pie.sweep;
 
   std::vector<std::pair<float, Vector2>> corners;  // (sweep travelled, corner)
-  for (Vector2 c : {rect.min(), Vector2(rect.xMin(), rect.yMax()), rect.max(), Vector2(rect.xMax(), rect.yMin())}) {
+  for (Vector2 c : {unit.min(), Vector2(unit.xMin(), unit.yMax()), unit.max(), Vector2(unit.xMax(), unit.yMin())}) {
     const Vector2 d = c - pie.centre;
     if (d.sqrMagnitude() < 1e-8f) continue;
     const float angle = std::atan2(d.y, d.x) * Mathf::Rad2Deg;
@@ -207,10 +210,11 @@ void Image::AddRadial(UIGeometryBuilder& builder, const Rect& rect) const {
   }
   std::sort(corners.begin(), corners.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 
-  std::vector<Vector2> outline{BoundaryPoint(pie.centre, start, rect)};
-  for (const auto& [travelled, corner] : corners) outline.push_back(corner);
-  outline.push_back(BoundaryPoint(pie.centre, start + direction * filled, rect));
-  builder.AddFan(pie.centre, outline, rect, SpriteUV());
+  const auto onRect = [&](Vector2 p) { return rect.min() + Vector2::Scale(p, rect.size()); };
+  std::vector<Vector2> outline{onRect(BoundaryPoint(pie.centre, start, unit))};
+  for (const auto& [travelled, corner] : corners) outline.push_back(onRect(corner));
+  outline.push_back(onRect(BoundaryPoint(pie.centre, start + direction * filled, unit)));
+  builder.AddFan(onRect(pie.centre), outline, rect, SpriteUV());
 }
 
 }  // namespace engine

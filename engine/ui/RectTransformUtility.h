@@ -11,7 +11,7 @@ class RectTransform;
 class RectTransformUtility {
  public:
   // The point in the rectangle's local space (its pivot is the origin); false when the
-  // rectangle is seen edge-on.
+  // rectangle covers no area on the screen (scaled to 0 on x or y, or seen edge-on).
   static bool ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vector2 screenPoint, Vector2& localPoint);
   static bool RectangleContainsScreenPoint(const RectTransform& rect, Vector2 screenPoint);
 };

@@ -10,6 +10,9 @@ namespace {
 
 enum class Tag { Bold, Italic, Color, Size };
 
+constexpr std::string_view kNoParse = "<noparse>";
+constexpr std::string_view kNoParseEnd = "</noparse>";
+
 struct NamedColor {
   std::string_view name;
   std::uint32_t rgba;
@@ -54,6 +57,14 @@ class Parser {
   void Run(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size()) {
+      if (text.substr(i, kNoParse.size()) == kNoParse) {
+        // Literal up to the closing tag (or to the end when it is missing).
+        const std::size_t from = i + kNoParse.size();
+        const std::size_t close = text.find(kNoParseEnd, from);
+        literal_ += text.substr(from, close == std::string_view::npos ? std::string_view::npos : close - from);
+        i = close == std::string_view::npos ? text.size() : close + kNoParseEnd.size();
+        continue;
+      }
       if (text[i] == '<') {
         const std::size_t close = text.find('>', i + 1);
         if (close != std::string_view::npos && ApplyTag(text.substr(i + 1, close - i - 1))) {
@@ -161,6 +172,21 @@ std::vector<UITextRun> RichText::Parse(std::string_view text, const UITextRun& b
   Parser parser(base);
   parser.Run(text);
   return std::move(parser.runs);
+}
+
+std::string RichText::Escape(std::string_view text) {
+  std::string escaped;
+  escaped.reserve(text.size());
+  for (char ch : text) {
+    if (ch == '<') {
+      escaped += kNoParse;
+      escaped += '<';
+      escaped += kNoParseEnd;
+    } else {
+      escaped += ch;
+    }
+  }
+  return escaped;
 }
 
 std::string RichText::StripTags(std::string_view text) {

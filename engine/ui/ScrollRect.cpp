@@ -14,6 +14,18 @@ namespace {
 
 bool LeftButton(const PointerEventData& data) { return data.button == PointerEventData::InputButton::Left; }
 
+// From `content` to the space of `view` through the local transforms between them, so that a
+// scale of 0 above the view (a popup scaling in) does not collapse the content; through the
+// world when the content is not under the view.
+Matrix4x4 ContentToView(const Transform& content, const Transform& view) {
+  Matrix4x4 m = Matrix4x4::identity();
+  for (const Transform* t = &content; t; t = t->parent()) {
+    if (t == &view) return m;
+    m = Matrix4x4::TRS(t->localPosition(), t->localRotation(), t->localScale()) * m;
+  }
+  return view.worldToLocalMatrix() * content.localToWorldMatrix();
+}
+
 }  // namespace
 
 RectTransform& ScrollRect::viewRect() const {
@@ -31,8 +43,8 @@ void ScrollRect::OnDisable() {
 Bounds ScrollRect::ContentBoundsInView() const {
   const RectTransform* c = content_.get();
   if (!c) return Bounds();
-  const Matrix4x4 toView = viewRect().worldToLocalMatrix();
-  const auto corners = c->GetWorldCorners();
+  const Matrix4x4 toView = ContentToView(*c, viewRect());
+  const auto corners = c->GetLocalCorners();
   Vector3 min = toView.MultiplyPoint3x4(corners[0]), max = min;
   for (const Vector3& corner : corners) {
     const Vector3 p = toView.MultiplyPoint3x4(corner);
@@ -145,16 +157,19 @@ void ScrollRect::OnInitializePotentialDrag(PointerEventData& data) {
 }
 
 void ScrollRect::OnBeginDrag(PointerEventData& data) {
-  if (!LeftButton(data) || !IsActive() || !content_) return;
+  // Only the finger that started the drag drives it.
+  if (!LeftButton(data) || !IsActive() || !content_ || dragging_) return;
+  // A view that covers no area (scaled to 0) gives the finger no place to start from.
+  if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(viewRect(), data.position, pointerStartLocalCursor_))
+    return;
+  dragPointerId_ = data.pointerId;
   UpdateBounds();
-  pointerStartLocalCursor_ = Vector2::zero();
-  RectTransformUtility::ScreenPointToLocalPointInRectangle(viewRect(), data.position, pointerStartLocalCursor_);
   contentStartPosition_ = content_->anchoredPosition();
   dragging_ = true;
 }
 
 void ScrollRect::OnDrag(PointerEventData& data) {
-  if (!dragging_ || !LeftButton(data) || !IsActive() || !content_) return;
+  if (!dragging_ || data.pointerId != dragPointerId_ || !LeftButton(data) || !IsActive() || !content_) return;
   Vector2 localCursor;
   if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(viewRect(), data.position, localCursor)) return;
   UpdateBounds();
@@ -169,7 +184,7 @@ void ScrollRect::OnDrag(PointerEventData& data) {
 }
 
 void ScrollRect::OnEndDrag(PointerEventData& data) {
-  if (LeftButton(data)) dragging_ = false;
+  if (LeftButton(data) && data.pointerId == dragPointerId_) dragging_ = false;
 }
 
 void ScrollRect::LateUpdate() {

@@ -89,6 +89,7 @@ class ScrollRect : public UIBehaviour,
   UIEvent<Vector2> onValueChanged_;
 
   bool dragging_ = false;
+  int dragPointerId_ = 0;  // the finger driving the drag
   Vector2 pointerStartLocalCursor_;
   Vector2 contentStartPosition_;
   Bounds viewBounds_;

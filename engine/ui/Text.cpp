@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
+#include "engine/core/Debug.h"
 #include "engine/ui/RichText.h"
 
 namespace engine {
@@ -24,6 +26,10 @@ void Text::set_text(std::string value) {
 }
 
 void Text::set_fontSize(int value) {
+  if (value < 0) {
+    Debug::LogError("Text '" + name() + "': font size " + std::to_string(value) + " is negative; ignored");
+    return;
+  }
   if (fontSize_ == value) return;
   fontSize_ = value;
   SetLayoutDirty();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <utility>
 
 #include "engine/core/CallbackList.h"
@@ -12,6 +13,10 @@ namespace engine {
 template <class... Args>
 class UIEvent {
  public:
+  // `what` names one listener in the log when it throws ("a Button.onClick listener"); the
+  // later listeners still run.
+  explicit UIEvent(std::string what = "a UI event listener") : listeners_(std::move(what)) {}
+
   // Returns an id for RemoveListener.
   int AddListener(std::function<void(Args...)> listener) { return listeners_.Add(std::move(listener)); }
   void RemoveListener(int id) { listeners_.Remove(id); }

@@ -56,7 +56,19 @@ bool UITestHarness::Click(const GameObject& object) {
     return false;
   }
   CanvasUpdate::PerformUpdate();
-  Tap(ScreenCentre(object));
+  // Its centre must be a raycast target of it or of its children (shown: no disabled canvas
+  // above it, not clipped by a mask, not in a group that lets touches through).
+  const Vector2 centre = ScreenCentre(object);
+  const auto hits = EventSystem::RaycastAll(centre);
+  const bool reachable = std::any_of(hits.begin(), hits.end(), [&](const RaycastResult& hit) {
+    const GameObject* target = hit.gameObject.get();
+    return target && target->transform().IsChildOf(object.transform());
+  });
+  if (!reachable) {
+    Debug::LogError("UI test: '" + UIHierarchy::PathOf(object) + "' cannot be touched at its centre; not clicked");
+    return false;
+  }
+  Tap(centre);
   return true;
 }
 

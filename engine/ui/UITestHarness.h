@@ -31,8 +31,10 @@ class UITestHarness {
   static GameObject* TopmostAt(Vector2 screenPoint);
 
   // Presses the centre of the object, steps a frame, releases there and steps another frame.
-  // False (logged) when the object is missing or not shown; a click that lands on something on
-  // top of it still happens, as it would for a player.
+  // False (logged) when the object is missing or not shown, or when no raycast target of it or
+  // under it is at its centre (a disabled canvas above it, a mask clipping it, a canvas group
+  // that lets touches through); a click that lands on something on top of it still happens, as
+  // it would for a player.
   bool Click(std::string_view path);
   bool Click(const GameObject& object);
   // The same at a screen point.

@@ -25,6 +25,13 @@ struct AbilityStats {
   bool diagonalShot = false;
   bool frontShot = false;
 
+  // Every float 0, every flag false.
+  void Reset() { *this = AbilityStats{}; }
+  // Adds a taken ability's effect to this summed record. An ability that sets a flag already held
+  // adds nothing; piercing, ricochet and bouncy walls add only their flag; the rest set their
+  // shot flags and add their numbers, some of them capped (speed at a quarter of playerSpeed).
+  void Add(const AbilityStats& other, float playerSpeed = 4.1f);
+
   // Overwrites the fields that the JSON object names; throws DataJsonError on a bad value
   // (then nothing has changed).
   void FromJson(const nlohmann::json& json);

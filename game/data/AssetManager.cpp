@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <exception>
+#include <string>
 
 #include "engine/core/Debug.h"
 #include "engine/core/Resources.h"
 #include "game/stage/StageImageDecoder.h"
+#include "game/stage/StageLegend.h"
 
 namespace {
 
@@ -37,13 +39,29 @@ std::shared_ptr<T> Overwritten(const T& asset, std::string_view json, std::strin
   }
 }
 
-template <class T>
-void Override(std::vector<std::shared_ptr<T>>& assets, const AssetManager::Dictionary& data, std::string_view table) {
+// Accepts every overwritten asset.
+struct NoCheck {
+  template <class T>
+  std::string operator()(const T&, const T&, const std::vector<std::shared_ptr<T>>&) const {
+    return {};
+  }
+};
+
+template <class T, class Check = NoCheck>
+void Override(std::vector<std::shared_ptr<T>>& assets, const AssetManager::Dictionary& data, std::string_view table,
+              Check check = {}) {
   for (auto& asset : assets) {
     if (!asset) continue;
     auto entry = data.find(asset->name());
     if (entry == data.end()) continue;
-    if (auto copy = Overwritten(*asset, entry->second, table)) asset = std::move(copy);
+    auto copy = Overwritten(*asset, entry->second, table);
+    if (!copy) continue;
+    if (const std::string problem = check(*asset, *copy, assets); !problem.empty()) {
+      engine::Debug::LogError("AssetManager: the " + std::string(table) + " entry \"" + asset->name() +
+                              "\" is not applied: " + problem);
+      continue;
+    }
+    asset = std::move(copy);
   }
   for (const auto& [name, json] : data) {
     const bool known = std::any_of(assets.begin(), assets.end(), [&](const auto& a) { return a && a->name() == name; });
@@ -63,7 +81,42 @@ void AssetManager::Awake() {
   tutorial = LoadOne<ChapterData>("tutorial");
 }
 
-void AssetManager::LoadEnemyData(const Dictionary& data) { Override(enemyData, data, "enemies"); }
+namespace {
+
+bool IsLegendColor(engine::Color32 c) {
+  for (engine::Color32 legend : {StageLegend::ground, StageLegend::obstacle, StageLegend::water, StageLegend::exit,
+                                 StageLegend::randomEnemy, StageLegend::randomPickup, StageLegend::arcade, StageLegend::saw})
+    if (c == legend) return true;
+  return false;
+}
+
+// What an enemy entry may not change: its colour must stay its own (no other kind's, no legend
+// colour), and a duration, fire rate or hit points it sets must be above zero (they are divided
+// by and drawn from).
+struct EnemyCheck {
+  std::string operator()(const EnemyData& was, const EnemyData& now,
+                         const std::vector<std::shared_ptr<EnemyData>>& assets) const {
+    if (now.spawnColor != was.spawnColor) {
+      if (IsLegendColor(now.spawnColor)) return "its spawnColor is a stage legend colour";
+      for (const auto& other : assets)
+        if (other && other->name() != was.name() && other->spawnColor == now.spawnColor)
+          return "its spawnColor is that of " + other->name();
+    }
+    const auto range = [](engine::Vector2 a, engine::Vector2 b) { return a != b && (b.x <= 0.f || b.y <= 0.f); };
+    if (range(was.idleDurationTime, now.idleDurationTime)) return "idleDurationTime must be above 0";
+    if (range(was.attackDurationRange, now.attackDurationRange)) return "attackDurationRange must be above 0";
+    if (range(was.runDurationTime, now.runDurationTime)) return "runDurationTime must be above 0";
+    if (now.firerate != was.firerate && now.firerate <= 0.f) return "firerate must be above 0";
+    if (now.sndFirerate != was.sndFirerate && now.sndFirerate <= 0.f) return "sndFirerate must be above 0";
+    if (now.HP != was.HP && now.HP <= 0) return "HP must be above 0";
+    if (now.hpPerLevel.empty()) return "hpPerLevel must hold at least one factor";
+    return {};
+  }
+};
+
+}  // namespace
+
+void AssetManager::LoadEnemyData(const Dictionary& data) { Override(enemyData, data, "enemies", EnemyCheck{}); }
 
 void AssetManager::LoadObstacleData(const Dictionary& data) { Override(obstacleData, data, "obstacles"); }
 

@@ -13,6 +13,8 @@
 #include "game/data/PlayerProfile.h"
 #include "game/data/TitleData.h"
 #include "game/foundation/EnumText.h"
+#include "game/online/BackendUtils.h"
+#include "game/online/Purchaser.h"
 #include "game/online/json/ItemCustomData.h"
 #include "game/online/json/WireError.h"
 
@@ -117,6 +119,32 @@ void Catalog::Awake() {
 }
 
 void Catalog::DestroyBehaviour() { loaded = false; }
+
+void Catalog::Start() { Load().Forget(); }
+
+engine::Task<void> Catalog::Load() {
+  while (!(BackendUtils::IsClientLoggedIn() && PlayerProfile::loaded)) co_await engine::Delay(100);
+  catalogVersion = CurrentVersion();
+  for (int attempt = 1; attempt <= 5; ++attempt) {
+    Clear();
+    try {
+      const auto reply = co_await BackendUtils::GetCatalogItems({catalogVersion});
+      std::vector<CatalogItem> items;
+      items.reserve(reply.catalog.size());
+      for (const auto& item : reply.catalog) {
+        items.push_back({item.itemId, item.itemClass, item.displayName, item.customData,
+                         item.bundledVirtualCurrencies, item.virtualCurrencyPrices});
+      }
+      if (SetCatalog(items, storeProductIds)) {
+        if (Purchaser* purchaser = Purchaser::Instance()) purchaser->InitializePurchasing(storeProductIds);
+        co_return;
+      }
+    } catch (const BackendUtils::BackendException& e) {
+      engine::Debug::LogError(std::string("Catalog: the catalog does not load: ") + e.what());
+    }
+    if (attempt < 5) co_await engine::Delay(2000);
+  }
+}
 
 void Catalog::Clear() {
   scPacks.clear();

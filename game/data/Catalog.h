@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/Task.h"
 #include "game/data/CatalogItem.h"
 #include "game/data/EquipType.h"
 #include "game/foundation/EssentialSingleton.h"
@@ -100,6 +101,12 @@ class Catalog : public EssentialSingleton<Catalog> {
   Catalog();
 
   void Awake() override;
+  // Starts the load: once the client is logged in and the profile loaded, the catalog is fetched,
+  // in at most five tries two seconds apart.
+  void Start() override;
+
+  // The HC pack ids of the last load, in catalog order: the store's products.
+  std::vector<std::string> storeProductIds;
 
   // Rebuilds the packs and the equipment from the backend's catalog, in catalog order, and marks
   // the catalog loaded. `storeProductIds` receives the HC pack ids in catalog order. A pack without
@@ -139,6 +146,7 @@ class Catalog : public EssentialSingleton<Catalog> {
   void DestroyBehaviour() override;
 
  private:
+  engine::Task<void> Load();
   const Item* Find(std::string_view id) const;
   static void LogWrongKind(std::string_view id);
   void Clear();

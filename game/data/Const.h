@@ -97,5 +97,5 @@ class Const {
   static std::string RateLinkiOS();
   // The world-bend kit's additive particle shader, looked up by name on first use and cached.
   static engine::Shader* damageShader();
-  static inline const char* damageShaderName = "WorldBend/Particles/Additive";
+  static inline const char* damageShaderName = "WorldBend/Particles Additive";
 };

@@ -20,6 +20,8 @@ class StageManager : public engine::Behaviour {
   std::vector<std::unique_ptr<Stage>> stages;
   // Per world row z: the x of the first column left and right of the corridor.
   std::unordered_map<int, engine::Vector2Int> stageEdges;
+  // The number of the stage being played (the saved run resumes at the one before it).
+  int currentStage = 0;
   // The current run is a tutorial run; true until a scene start or a return to the menu clears it.
   static inline bool isTutorial = true;
 

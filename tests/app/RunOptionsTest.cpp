@@ -8,7 +8,7 @@ TEST(RunOptions, ParsesEveryOption) {
   std::string error;
   auto options = RunOptions::Parse(
       {"--headless", "--frames", "120", "--fixed-dt", "0.02", "--data-dir", "/tmp/d", "--screenshot", "a.png",
-       "--size", "270x480", "--backend", "http://127.0.0.1:8123/"},
+       "--size", "270x480", "--backend", "http://127.0.0.1:8123/", "--scene", "menu"},
       error);
   ASSERT_TRUE(options) << error;
   EXPECT_TRUE(options->headless);
@@ -19,6 +19,7 @@ TEST(RunOptions, ParsesEveryOption) {
   EXPECT_EQ(options->width, 270);
   EXPECT_EQ(options->height, 480);
   EXPECT_EQ(options->backendUrl, "http://127.0.0.1:8123");
+  EXPECT_EQ(options->scene, "menu");
 }
 
 TEST(RunOptions, DefaultsWithoutArguments) {
@@ -30,12 +31,14 @@ TEST(RunOptions, DefaultsWithoutArguments) {
   EXPECT_FLOAT_EQ(options->fixedDt, 1.f / 60.f);
   EXPECT_EQ(options->width, 0) << "each mode's own default size";
   EXPECT_TRUE(options->backendUrl.empty()) << "a backend in this process";
+  EXPECT_EQ(options->scene, "start");
 }
 
 TEST(RunOptions, RejectsBadArguments) {
   const std::vector<std::vector<std::string>> cases = {
       {"--frames"}, {"--frames", "ten"}, {"--frames", "-3"}, {"--frames", "12x"},
       {"--fixed-dt", "0"}, {"--fixed-dt", "-0.1"}, {"--fixed-dt", "nan"}, {"--data-dir"}, {"--bogus"},
+      {"--scene"}, {"--scene", "Menu"},
       {"--size", "540"}, {"--size", "0x960"}, {"--size", "540x-1"}, {"--size", "20000x10"}, {"--size", "5x5x5"},
       {"--screenshot", "a.png"}, {"--screenshot", "a.png", "--frames", "0"},
       {"--backend"}, {"--backend", "127.0.0.1:8123"}, {"--backend", "https://h:1"}, {"--backend", "http://"},

@@ -26,6 +26,20 @@ TEST(PlayerNameTest, ANameIsPrintableTextFollowedByACountryCode) {
       {"Ma\xc3raUS", false},      // a broken sequence
       {"Ma\xc0\xafraUS", false},  // an overlong one
       {"", false},
+      {"Ma\u202EraUS", false},              // a right-to-left override
+      {"Ma\u00ADraUS", false},              // a soft hyphen
+      {"Ma\u2028raUS", false},              // a line separator
+      {"\u200B\u200BUS", false},            // nothing but zero-width characters
+      {"\u200D\u200CUS", false},            // nothing but joiners
+      {"\u3164 US", false},                 // a filler and a space
+      {"   US", false},
+      {"Ma\uFDD0US", false},                // noncharacters
+      {"Ma\U0001FFFEUS", false},
+      {"Z\u0301\u0301\u0301\u0301aUS", false},  // four marks on one letter
+      {"Z\u0301\u0301\u0301aUS", true},
+      {"Vie\u0302\u0323tVN", true},           // two marks, decomposed
+      {"\u0915\u094D\u200D\u0937IN", true},  // a joiner inside a word
+      {"\U0001F600FR", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

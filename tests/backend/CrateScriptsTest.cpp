@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "backend/server/CrateScripts.h"
 #include "tests/backend/BackendTestSupport.h"
 
 namespace backendtest {
@@ -50,6 +51,32 @@ TEST_F(CrateScriptsTest, KeysPayFirstThenHCAtTheOpeningsPrice) {
     EXPECT_EQ(stored["items"].back(), item);
   }
   EXPECT_EQ(Profile()["items"].size(), 4u);
+}
+
+// The price follows the server's own count of paid openings in a row, whatever count is sent; a
+// row ends when a while passes without a paid opening of that crate.
+TEST_F(CrateScriptsTest, APaidOpeningCostsWhatTheServersCountSays) {
+  Open("silver", 0, false);  // the two keys first
+  Open("silver", 0, false);
+  const struct {
+    const char* what;
+    std::int64_t waitMs;
+    int openCount;
+    int hc;
+  } openings[] = {
+      {"the first of a row, sent as later", 0, 1, 93},
+      {"a new row", backend::server::CrateScripts::kRowGapMs, 3, 63},
+      {"the second, sent as negative", backend::server::CrateScripts::kRowGapMs - 1, -5, 23},
+  };
+  for (const auto& o : openings) {
+    SCOPED_TRACE(o.what);
+    now_ += o.waitMs;
+    const auto reply = Open("silver", o.openCount, false);
+    EXPECT_EQ(reply["success"], true);
+    EXPECT_EQ(reply["virtualCurrency"]["HC"], o.hc);
+  }
+  EXPECT_EQ(Open("silver", 0, false)["success"], false);  // 40 due, 23 held
+  EXPECT_EQ(Profile()["HC"], 23);
 }
 
 TEST_F(CrateScriptsTest, AnOpeningThatCannotBePaidIsRefusedAndGrantsNothing) {

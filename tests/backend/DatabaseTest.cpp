@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "backend/server/Database.h"
+#include "backend/server/Schema.h"
 #include "tests/backend/BackendTestSupport.h"
 
 namespace backendtest {
@@ -62,7 +63,7 @@ TEST(DatabaseTest, ADatabaseOfANewerServerIsRefused) {
   {
     auto db = Database::Open(dir.path() / "test.db", error);
     ASSERT_TRUE(db) << error;
-    EXPECT_EQ(db->schemaVersion(), 1);
+    EXPECT_EQ(db->schemaVersion(), static_cast<int>(backend::server::Schema::Migrations().size()));
     db->Run([](Transaction& tx) { tx.Query("PRAGMA user_version = 99").Run(); tx.Commit(); });
   }
   EXPECT_FALSE(Database::Open(dir.path() / "test.db", error));

@@ -76,8 +76,6 @@ TEST_F(ItemScriptsTest, EquipItemsTakesOwnedItemsOnly) {
       {"not owned", {"r1", "stolen", nullptr, nullptr, nullptr, nullptr}},
       {"twice", {"r1", "r1", nullptr, nullptr, nullptr, nullptr}},
       {"too few slots", {"r1"}},
-      {"not a list", "r1"},
-      {"a number", {1, nullptr, nullptr, nullptr, nullptr, nullptr}},
   };
   for (const auto& r : refusals) {
     SCOPED_TRACE(r.what);
@@ -86,6 +84,27 @@ TEST_F(ItemScriptsTest, EquipItemsTakesOwnedItemsOnly) {
     EXPECT_EQ(reply["equippedItems"], stored);
   }
   EXPECT_EQ(Profile()["equippedItems"], stored);
+}
+
+TEST_F(ItemScriptsTest, EquipItemsWithoutAListOfIdsIsAScriptRequestError) {
+  Own({Rifle("r1", 0, 0)});
+  const struct {
+    const char* what;
+    nlohmann::ordered_json args;
+  } malformed[] = {
+      {"missing", nlohmann::ordered_json::object()},
+      {"null", {{"equippedItems", nullptr}}},
+      {"not a list", {{"equippedItems", "r1"}}},
+      {"an object", {{"equippedItems", {{"0", "r1"}}}}},
+      {"a number in it", {{"equippedItems", {1, nullptr, nullptr, nullptr, nullptr, nullptr}}}},
+  };
+  for (const auto& m : malformed) {
+    SCOPED_TRACE(m.what);
+    const auto error = ScriptError(client(), "equipItems", m.args);
+    EXPECT_EQ(error.code, static_cast<int>(backend::ErrorCode::ScriptRequestError));
+    EXPECT_EQ(error.httpStatus, 400);
+  }
+  EXPECT_EQ(Profile()["equippedItems"], nlohmann::json({"", "", "", "", "", ""}));
 }
 
 TEST_F(ItemScriptsTest, FuseItemsMakesOneOfTheNextRarityFromThree) {

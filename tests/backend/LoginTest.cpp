@@ -162,6 +162,28 @@ TEST_F(LoginTest, GameServicesCodesThatProveNothingGive1026) {
   }
 }
 
+// A server auth code logs in or links once, wherever it is used first; a call refused for another
+// reason leaves it unused.
+TEST_F(LoginTest, AServerAuthCodeIsUsedOnce) {
+  const std::string code = GameServicesToken("gs-9", backend::IdentityToken::kServerAuthCode);
+  EXPECT_EQ(AwaitError(client(), client().LoginWithGameServices({code, false, {}})).code,
+            static_cast<int>(ErrorCode::AccountNotFound));
+  const auto first = Await(client(), client().LoginWithGameServices({code, true, {}}));
+  EXPECT_TRUE(first.newlyCreated);
+  EXPECT_EQ(AwaitError(other(), other().LoginWithGameServices({code, true, {}})).code, 1026);
+  LoginDevice(other(), "device-2");
+  EXPECT_EQ(AwaitError(other(), other().LinkGameServices({code, true})).code, 1026);
+
+  const std::string linkCode = GameServicesToken("gs-10", backend::IdentityToken::kServerAuthCode);
+  Await(other(), other().LinkGameServices({linkCode, false}));
+  EXPECT_EQ(AwaitError(client(), client().LoginWithGameServices({linkCode, false, {}})).code, 1026);
+  // A fresh code of the same user still works.
+  EXPECT_EQ(Await(client(), client().LoginWithGameServices({GameServicesToken("gs-9", backend::IdentityToken::kServerAuthCode),
+                                                            false, {}}))
+                .playerId,
+            first.playerId);
+}
+
 TEST_F(LoginTest, AnAccountHoldsOneDeviceIdUntilAForcedLinkReplacesIt) {
   const auto player = LoginDevice(client(), "device-old");
   EXPECT_EQ(AwaitError(client(), client().LinkAndroidDeviceId({"device-new", false})).code,

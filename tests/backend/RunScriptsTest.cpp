@@ -11,6 +11,7 @@ namespace backendtest {
 namespace {
 
 constexpr const char* kSalt = "ZOFCbqlSBk974Wf1RXDj";  // the fixture's security.json
+constexpr std::int64_t kStageMs = 10000;                // the fixture's runLimits_1 minStageTime
 
 std::string Sha512Hex(const std::string& text) {
   unsigned char digest[SHA512_DIGEST_LENGTH];
@@ -175,7 +176,9 @@ TEST_F(RunScriptsTest, GameOverCreditsTheRunOnce) {
   loot = Loot{};
   loot.sc = 10;
   loot.stage = 3;
-  const auto lower = GameOver(GameOverArgs(loot, EnterGame()["security"], ticket_));
+  const auto lowerRun = EnterGame()["security"];
+  now_ += 3 * kStageMs;
+  const auto lower = GameOver(GameOverArgs(loot, lowerRun, ticket_));
   EXPECT_EQ(lower["stageUp"], false);
   EXPECT_EQ(lower["newStats"]["stage"], 7);
   EXPECT_EQ(lower["virtualCurrency"]["SC"], 4877);
@@ -184,7 +187,9 @@ TEST_F(RunScriptsTest, GameOverCreditsTheRunOnce) {
 
   // Passing reward stages 10 and 20 queues both of the chapter's rewards.
   loot.stage = 25;
-  const auto further = GameOver(GameOverArgs(loot, EnterGame()["security"], ticket_));
+  const auto furtherRun = EnterGame()["security"];
+  now_ += 25 * kStageMs;
+  const auto further = GameOver(GameOverArgs(loot, furtherRun, ticket_));
   const nlohmann::json pending = {{{"chapter", 0}, {"id", 0}}, {{"chapter", 0}, {"id", 1}}};
   EXPECT_EQ(further["stageUp"], true);
   EXPECT_EQ(further["chapterRewards"], pending);
@@ -202,6 +207,7 @@ TEST_F(RunScriptsTest, GameOverRefusesForgedReportsAndChangesNothing) {
   };
   const auto otherTicket = LoginDevice(other(), "device-2").sessionTicket;
   const auto security = EnterGame()["security"];
+  now_ += 2 * kStageMs;
   const auto before = Profile();
 
   nlohmann::ordered_json wrongHash = GameOverArgs(fair, security, ticket_);
@@ -245,6 +251,40 @@ TEST_F(RunScriptsTest, GameOverRefusesForgedReportsAndChangesNothing) {
   // The run is still open: the honest report goes through.
   EXPECT_FALSE(GameOver(GameOverArgs(fair, security, ticket_)).contains("error"));
   EXPECT_EQ(Profile()["SC"], 4667);
+}
+
+// A run's end is refused while less time has passed since its start than its stages take at least;
+// the refusal keeps the run open.
+TEST_F(RunScriptsTest, GameOverSoonerThanItsStagesCanBePlayedIsRefused) {
+  const struct {
+    int stage;
+    std::int64_t elapsedMs;
+    bool credited;
+  } runs[] = {
+      {0, 0, true},
+      {1, kStageMs - 1, false},
+      {1, kStageMs, true},
+      {50, 50 * kStageMs - 1, false},
+      {50, 50 * kStageMs, true},
+  };
+  int sc = 4567;
+  for (const auto& r : runs) {
+    SCOPED_TRACE(testing::Message() << "stage " << r.stage << " after " << r.elapsedMs << " ms");
+    Loot loot;
+    loot.sc = 100;
+    loot.stage = r.stage;
+    const auto security = EnterGame()["security"];
+    now_ += r.elapsedMs;
+    const auto reply = GameOver(GameOverArgs(loot, security, ticket_));
+    EXPECT_EQ(reply.contains("error"), !r.credited);
+    if (r.credited) sc += 100;
+    EXPECT_EQ(Profile()["SC"], sc);
+    if (!r.credited) {
+      now_ += 1;  // the same report, a moment later, goes through
+      EXPECT_FALSE(GameOver(GameOverArgs(loot, security, ticket_)).contains("error"));
+      sc += 100;
+    }
+  }
 }
 
 TEST_F(RunScriptsTest, GameOverWithoutAnOpenRunIsRefused) {

@@ -126,5 +126,29 @@ TEST_F(SessionSecurityTest, SqlMetacharactersInEveryStringArgumentAreHarmless) {
   sqlite3_close(db);
 }
 
+// However the data folder and its files were left, a start makes them private again, and the WAL
+// files the running database makes are private too.
+TEST_F(SessionSecurityTest, TheDataFolderAndItsFilesArePrivateAtEveryStart) {
+  namespace fs = std::filesystem;
+  LoginDevice(client(), "device-1");
+  StopServer();
+  const fs::path dir = data_.path();
+  fs::permissions(dir, fs::perms::all);
+  for (const char* name : {"backend.db", "receipt-signing.key", "identity-signing.key"}) {
+    ASSERT_TRUE(fs::exists(dir / name)) << name;
+    fs::permissions(dir / name, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+  }
+  server_ = MakeServer();
+  ASSERT_TRUE(server_->Start());
+  client_ = MakeClient();
+  LoginDevice(client(), "device-1");  // the database writes, so its WAL files exist
+  EXPECT_EQ(fs::status(dir).permissions(), fs::perms::owner_all);
+  for (const char* name : {"backend.db", "backend.db-wal", "backend.db-shm", "receipt-signing.key", "identity-signing.key"}) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(fs::exists(dir / name));
+    EXPECT_EQ(fs::status(dir / name).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+  }
+}
+
 }  // namespace
 }  // namespace backendtest

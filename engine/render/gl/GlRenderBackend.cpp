@@ -7,6 +7,8 @@
 
 #include "engine/core/Debug.h"
 #include "engine/render/Material.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/gl/GlShaderSources.h"
 #include "engine/render/gl/WorldGeometry.h"
 
@@ -156,7 +158,9 @@ void GlRenderBackend::Draw(const FrameDrawList& frame) {
   gl_.DepthMask(GL_TRUE);
   gl_.ClearColor(0.f, 0.f, 0.f, 1.f);
   gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  BeginWorld();
   for (const CameraView& view : frame.cameras) DrawCamera(frame, view);
+  EndWorld();
   gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
   DrawCanvases(frame);
 
@@ -180,9 +184,47 @@ void GlRenderBackend::ReleaseUnusedUploads() {
   textures_.Sweep();
 }
 
+void GlRenderBackend::BeginWorld() {
+  worldScale_ = QualitySettings::worldRenderScale();
+  worldTarget_ = nullptr;
+  stats_.worldWidth = screenWidth_;
+  stats_.worldHeight = screenHeight_;
+  if (worldScale_ >= 1.f) return;
+  const int width = std::max(1, static_cast<int>(screenWidth_ * worldScale_));
+  const int height = std::max(1, static_cast<int>(screenHeight_ * worldScale_));
+  if (!worldTexture_ || worldTexture_->width() != width || worldTexture_->height() != height) {
+    worldTexture_ = std::make_shared<RenderTexture>(width, height, 24);
+    worldTexture_->set_name("World");
+  }
+  worldTarget_ = textures_.Target(worldTexture_);
+  if (!worldTarget_) return;  // drawn at full resolution instead
+  stats_.worldWidth = width;
+  stats_.worldHeight = height;
+  gl_.BindFramebuffer(GL_FRAMEBUFFER, worldTarget_->framebuffer);
+  gl_.Viewport(0, 0, width, height);
+  gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GlRenderBackend::EndWorld() {
+  if (!worldTarget_) return;
+  gl_.Disable(GL_SCISSOR_TEST);
+  gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, worldTarget_->framebuffer);
+  gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  gl_.BlitFramebuffer(0, 0, worldTarget_->width, worldTarget_->height, 0, 0, screenWidth_, screenHeight_,
+                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  worldTarget_ = nullptr;
+}
+
 void GlRenderBackend::DrawCamera(const FrameDrawList& frame, const CameraView& view) {
   int width = screenWidth_, height = screenHeight_;
-  if (view.targetTexture) {
+  Rect pixelRect = view.pixelRect;
+  if (!view.targetTexture && worldTarget_) {
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, worldTarget_->framebuffer);
+    width = worldTarget_->width;
+    height = worldTarget_->height;
+    pixelRect = Rect(pixelRect.x * worldScale_, pixelRect.y * worldScale_, pixelRect.width * worldScale_,
+                     pixelRect.height * worldScale_);
+  } else if (view.targetTexture) {
     const GlRenderTarget* target = textures_.Target(view.targetTexture);
     if (!target) return;
     gl_.BindFramebuffer(GL_FRAMEBUFFER, target->framebuffer);
@@ -191,7 +233,7 @@ void GlRenderBackend::DrawCamera(const FrameDrawList& frame, const CameraView& v
   } else {
     gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
   }
-  const PixelRect r = Pixels(view.pixelRect, width, height);
+  const PixelRect r = Pixels(pixelRect, width, height);
   if (r.width <= 0 || r.height <= 0) return;
   cameraRect_ =
       Rect(static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.width), static_cast<float>(r.height));

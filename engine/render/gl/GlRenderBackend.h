@@ -29,6 +29,8 @@ struct GlRenderStats {
   int meshUploads = 0;     // total
   int textureUploads = 0;  // total
   int glErrors = 0;        // total frames that ended with an OpenGL error
+  int worldWidth = 0;      // last frame: the resolution the screen's cameras drew at
+  int worldHeight = 0;
 };
 
 // Draws frames with OpenGL 3.3 core into the context's default framebuffer (the screen) or the
@@ -80,6 +82,8 @@ class GlRenderBackend : public RenderBackend {
 
   GlRenderBackend(GlContext& context);
   bool Build(std::string& error);
+  void BeginWorld();
+  void EndWorld();
   void DrawCamera(const FrameDrawList& frame, const CameraView& view);
   void DrawMeshes(const FrameDrawList& frame, const CameraView& view, bool opaque);
   void DrawMeshBatch(const MeshDraw& draw, const MeshBatch& batch);
@@ -125,6 +129,11 @@ class GlRenderBackend : public RenderBackend {
   StreamGeometry world_;
   std::vector<float> pointData_;
   Rect cameraRect_;  // the current camera's pixels (particles size by its height)
+  // Below the highest quality, the screen's cameras draw here and the result is stretched over
+  // the screen; null at full resolution.
+  std::shared_ptr<RenderTexture> worldTexture_;
+  const GlRenderTarget* worldTarget_ = nullptr;
+  float worldScale_ = 1.f;
 
   bool captureRequested_ = false;
   std::shared_ptr<Texture2D> capture_;

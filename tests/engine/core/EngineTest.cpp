@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -180,6 +181,18 @@ TEST_F(EngineTest, QuitReachesActiveEnabledBehavioursOnceAndStopsRun) {
   EXPECT_FALSE(Engine::isQuitting());
 }
 
+TEST_F(EngineTest, QuitFromOnApplicationQuitIsDeliveredOnce) {
+  RecorderOf(Make("A")).actions["OnApplicationQuit"] = [](Recorder&) {
+    EXPECT_FALSE(Engine::isQuitting());
+    Engine::Quit();
+  };
+  Make("B");
+  TakeLog();
+  Engine::Quit();
+  EXPECT_EQ(TakeLog(), (Lines{"A.OnApplicationQuit", "B.OnApplicationQuit"}));
+  EXPECT_TRUE(Engine::isQuitting());
+}
+
 TEST_F(EngineTest, PauseIsSentWhenItChanges) {
   Make("A");
   Make("Asleep")->SetActive(false);
@@ -221,6 +234,31 @@ TEST_F(EngineTest, StepAndResetAreRefusedInsideAFrame) {
   EXPECT_FALSE(Engine::isInFrame());
   EXPECT_TRUE(capture.Contains("Engine::Step called from inside a frame", LogLevel::Error));
   EXPECT_TRUE(capture.Contains("Engine::Reset called from inside a frame", LogLevel::Error));
+}
+
+// Between frames too: a callback run by a call the test made may not reset the engine under it.
+TEST_F(EngineTest, ResetFromACallbackBetweenFramesIsRefused) {
+  struct Scenario {
+    const char* callback;
+    std::function<void(GameObject*)> trigger;
+  };
+  const Scenario scenarios[] = {
+      {"OnDestroy", [](GameObject* go) { DestroyImmediate(go); }},
+      {"OnDisable", [](GameObject* go) { go->SetActive(false); }},
+      {"OnEnable", [](GameObject* go) { go->SetActive(true); }},
+  };
+  for (const Scenario& s : scenarios) {
+    SCOPED_TRACE(s.callback);
+    Engine::Reset();
+    GameObject* bystander = Make("Bystander");
+    GameObject* go = Make("A", nullptr, false);
+    if (std::string(s.callback) != "OnEnable") go->SetActive(true);
+    RecorderOf(go).actions[s.callback] = [](Recorder&) { Engine::Reset(); };
+    LogCapture capture;
+    s.trigger(go);
+    EXPECT_TRUE(capture.Contains("Engine::Reset called from inside a callback", LogLevel::Error));
+    EXPECT_FALSE(bystander->destroyed());
+  }
 }
 
 TEST_F(EngineTest, RoutinesEndWithActivityNotWithTheEnabledFlag) {

@@ -250,6 +250,33 @@ TEST_F(TransformTest, PointsAndDirectionsConvertBothWays) {
   ExpectNear(child->worldToLocalMatrix().MultiplyPoint3x4(child->position()), Vector3::zero());
 }
 
+TEST_F(TransformTest, PlainFoldersInTheChainChangeNoWorldValue) {
+  // The same child under the same parent, once directly and once below two folders at the
+  // parent's origin with no rotation or scale: every world value is the same, bit for bit.
+  child->SetParent(parent, false);
+  child->SetLocalPositionAndRotation({1.f, 2.f, 3.f}, Quaternion::Euler(10.f, 20.f, 30.f));
+  child->set_localScale({1.f, 3.f, 0.5f});
+  Transform* folder = &GameObject::Create("folder", parent)->transform();
+  Transform* inner = &GameObject::Create("inner", folder)->transform();
+  Transform* twin = &GameObject::Create("twin", inner)->transform();
+  twin->SetLocalPositionAndRotation(child->localPosition(), child->localRotation());
+  twin->set_localScale(child->localScale());
+  EXPECT_EQ(twin->localToWorldMatrix(), child->localToWorldMatrix());
+  EXPECT_EQ(twin->worldToLocalMatrix(), child->worldToLocalMatrix());
+  EXPECT_EQ(twin->localToWorldMatrix(), parent->localToWorldMatrix() * Matrix4x4::TRS(child->localPosition(), child->localRotation(), child->localScale()));
+  twin->set_position({4.f, 5.f, 6.f});
+  child->set_position({4.f, 5.f, 6.f});
+  EXPECT_EQ(twin->localPosition().x, child->localPosition().x);
+  EXPECT_EQ(twin->localPosition().z, child->localPosition().z);
+  // A root folder at the origin leaves its children's world values equal to their local ones.
+  Transform* top = &GameObject::Create("top")->transform();
+  Transform* leaf = &GameObject::Create("leaf", top)->transform();
+  leaf->set_localPosition({7.f, 8.f, 9.f});
+  ExpectNear(leaf->worldToLocalMatrix().MultiplyPoint3x4({7.f, 8.f, 9.f}), Vector3::zero());
+  EXPECT_EQ(leaf->position().x, 7.f);
+  EXPECT_EQ(leaf->localToWorldMatrix(), Matrix4x4::TRS({7.f, 8.f, 9.f}, Quaternion::identity(), Vector3::one()));
+}
+
 TEST_F(TransformTest, WorldSettersWriteLocalValuesUnderAParent) {
   child->SetParent(parent, false);
   child->set_position({10.f, 4.f, 0.f});

@@ -147,6 +147,9 @@ TEST_F(InvokeTest, BadRequestsLogAndScheduleNothing) {
       {"unknown repeating", [&] { host.InvokeRepeating("Missing", 0.f, 1.f); }, "Missing"},
       {"zero period", [&] { host.InvokeRepeating("Known", 0.f, 0.f); }, "period"},
       {"negative period", [&] { host.InvokeRepeating("Known", 0.f, -1.f); }, "period"},
+      {"tiny period", [&] { host.InvokeRepeating("Known", 0.f, 1e-30f); }, "period"},
+      {"period just under the minimum", [&] { host.InvokeRepeating("Known", 0.f, InvokeSet::kMinimumPeriod * 0.99f); },
+       "period"},
       {"NaN delay", [&] { host.Invoke("Known", std::numeric_limits<float>::quiet_NaN()); }, "not a number"},
   };
   for (const auto& bad : requests) {
@@ -158,6 +161,15 @@ TEST_F(InvokeTest, BadRequestsLogAndScheduleNothing) {
   }
   Frames(2);
   EXPECT_TRUE(Trace().empty());
+}
+
+TEST_F(InvokeTest, TheShortestPeriodCatchesUpWithinTheFrame) {
+  Host& host = MakeHost();
+  int ticks = 0;
+  host.RegisterMethod("Tick", [&ticks] { ++ticks; });
+  host.InvokeRepeating("Tick", 0.f, InvokeSet::kMinimumPeriod);
+  Frame(0.25f);
+  EXPECT_NEAR(ticks, 0.25f / InvokeSet::kMinimumPeriod + 1, 1);
 }
 
 TEST_F(InvokeTest, CallsRunInTheOwnersScopeAndSurviveEachOthersFailures) {

@@ -343,6 +343,47 @@ TEST_F(LifecycleTest, CallbacksMayDestroyAndCreateSafely) {
   }
 }
 
+// A child destroyed on its own (at once, or at the end of the frame) whose OnDisable or OnDestroy
+// destroys its parent at once: every callback runs once and the whole tree goes.
+TEST_F(LifecycleTest, AChildWhoseCallbackDestroysItsParentTakesTheTreeOnce) {
+  struct Scenario {
+    const char* callback;
+    bool deferred;
+    Lines expected;
+  };
+  const Lines fromOnDisable{"C.OnDisable", "P.OnDisable", "G.OnDisable", "P.OnDestroy", "C.OnDestroy", "G.OnDestroy"};
+  const Lines fromOnDestroy{"C.OnDisable", "G.OnDisable", "C.OnDestroy", "P.OnDisable", "P.OnDestroy", "G.OnDestroy"};
+  const Scenario scenarios[] = {
+      {"OnDisable", false, fromOnDisable},
+      {"OnDisable", true, fromOnDisable},
+      {"OnDestroy", false, fromOnDestroy},
+      {"OnDestroy", true, fromOnDestroy},
+  };
+  for (const Scenario& s : scenarios) {
+    SCOPED_TRACE(std::string(s.callback) + (s.deferred ? ", deferred" : ", at once"));
+    engine::Engine::Reset();
+    GameObject* p = Make("P");
+    GameObject* c = Make("C", p);
+    Make("G", c);
+    for (Recorder* r : FindObjectsOfType<Recorder>(true)) r->logFrames = false;
+    RecorderOf(c).actions[s.callback] = [p](Recorder&) { DestroyImmediate(p); };
+    Ref<GameObject> parent(p), child(c);
+    if (s.deferred) {
+      Step();
+      TakeLog();
+      Destroy(c);
+      Step();
+    } else {
+      TakeLog();
+      DestroyImmediate(c);
+    }
+    EXPECT_EQ(TakeLog(), s.expected);
+    EXPECT_FALSE(parent);
+    EXPECT_FALSE(child);
+    EXPECT_EQ(FindObjectOfType<Recorder>(true), nullptr);
+  }
+}
+
 TEST_F(LifecycleTest, AnExceptionInACallbackIsLoggedAndTheFrameGoesOn) {
   LogCapture log;
   GameObject* a = Make("A");

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <iterator>
 #include <limits>
@@ -152,6 +153,50 @@ TEST_F(PlayerPrefsTest, WritesAreVisibleAtOnceAndReachDiskOnSave) {
   Reload();
   EXPECT_EQ(PlayerPrefs::GetInt("saved"), 1);
   EXPECT_FALSE(PlayerPrefs::HasKey("unsaved"));
+}
+
+TEST_F(PlayerPrefsTest, SettingTheStoredValueAgainIsNoChange) {
+  auto storeAll = [] {
+    PlayerPrefs::SetInt("coins", 12);
+    PlayerPrefs::SetFloat("volume", 0.5f);
+    PlayerPrefs::SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
+    PlayerPrefs::SetString("name", "Ada");
+  };
+  storeAll();
+  ASSERT_TRUE(PlayerPrefs::Save());
+  Reload();
+  int writes = 0;
+  PlayerPrefs::SetWriteFunctionForTests([&writes](int fd, const void* data, size_t size) -> ssize_t {
+    ++writes;
+    return ::write(fd, data, size);
+  });
+  storeAll();
+  EXPECT_TRUE(PlayerPrefs::Save());
+  EXPECT_EQ(writes, 0) << "nothing changed, nothing written";
+
+  struct Change {
+    const char* what;
+    std::function<void()> set;
+  };
+  const Change changes[] = {
+      {"another value", [] { PlayerPrefs::SetInt("coins", 13); }},
+      {"the same number as another type", [] { PlayerPrefs::SetFloat("coins", 13.f); }},
+      {"zero of the other sign", [] {
+         PlayerPrefs::SetFloat("zero", 0.f);
+         ASSERT_TRUE(PlayerPrefs::Save());
+         PlayerPrefs::SetFloat("zero", -0.f);
+       }},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.what);
+    change.set();
+    writes = 0;
+    EXPECT_TRUE(PlayerPrefs::Save());
+    EXPECT_GT(writes, 0);
+  }
+  PlayerPrefs::SetWriteFunctionForTests({});
+  Reload();
+  EXPECT_TRUE(std::signbit(PlayerPrefs::GetFloat("zero", 1.f)));
 }
 
 TEST_F(PlayerPrefsTest, DeletionsPersist) {

@@ -198,6 +198,25 @@ TEST_F(TemplateTest, ReRegisteringKeepsTheHandle) {
   EXPECT_EQ(Resources::LoadTemplate("Props/Crate"), crate) << "templates survive Reset";
 }
 
+TEST_F(TemplateTest, AThrowingBuilderLeavesNothingBehind) {
+  Resources::RegisterTemplate("Broken/HalfBuilt", []() -> GameObject* {
+    GameObject* shell = coretest::Make("Shell");
+    coretest::Make("Inner", shell);
+    coretest::Make("Second root");
+    throw std::runtime_error("half built");
+  });
+  GameObject* bystander = coretest::Make("Bystander");
+  coretest::RecorderOf(bystander).logFrames = false;
+  coretest::TakeLog();
+  LogCapture log;
+  EXPECT_EQ(Instantiate(Resources::LoadTemplate("Broken/HalfBuilt")), nullptr);
+  Step(2);
+  EXPECT_EQ(coretest::TakeLog(), std::vector<std::string>{"Bystander.Start"}) << "nothing it made woke or updated";
+  EXPECT_EQ(FindObjectsOfType<coretest::Recorder>(true).size(), 1u);
+  EXPECT_EQ(FindObjectsOfType<Transform>(true).size(), 1u);
+  EXPECT_TRUE(log.Contains("half built", LogLevel::Error));
+}
+
 TEST_F(TemplateTest, FailuresAreLoggedAndGiveNull) {
   Resources::RegisterTemplate("Broken/Null", [] { return nullptr; });
   Resources::RegisterTemplate("Broken/Throws", []() -> GameObject* { throw std::runtime_error("no mesh"); });

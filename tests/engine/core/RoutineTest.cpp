@@ -371,6 +371,90 @@ TEST_F(RoutineTest, ARoutineCanStopItself) {
   }
 }
 
+Routine Noting(std::string line) {
+  Note(line);
+  co_return;
+}
+
+Routine StopsTheCaller(Host* host, bool waitFirst) {
+  if (waitFirst) co_await NextFrame{};
+  host->StopRoutine("self");
+  Note("inner stopped it");
+  co_return;
+}
+
+// Ways for a co_await to complete at once, or a nested routine to hand back to its parent.
+enum class AtOnce { EmptyHandle, FinishedHandle, NestedThatFinishes, NestedThatStopsIt, NestedThatWaitsAndStopsIt };
+
+Routine StopsThenAwaitsAtOnce(Host* host, AtOnce kind, Coroutine finished) {
+  if (kind < AtOnce::NestedThatStopsIt) host->StopRoutine("self");
+  switch (kind) {
+    case AtOnce::EmptyHandle: co_await Coroutine{}; break;
+    case AtOnce::FinishedHandle: co_await finished; break;
+    case AtOnce::NestedThatFinishes: co_await Noting("inner ran"); break;
+    case AtOnce::NestedThatStopsIt: co_await StopsTheCaller(host, false); break;
+    case AtOnce::NestedThatWaitsAndStopsIt: co_await StopsTheCaller(host, true); break;
+  }
+  Note("ran on after the stop");
+}
+
+TEST_F(RoutineTest, AStoppedRoutineEndsAtACoAwaitThatCompletesAtOnce) {
+  struct Scenario {
+    const char* name;
+    AtOnce kind;
+    Lines expected;
+  };
+  const Scenario scenarios[] = {
+      {"an empty handle", AtOnce::EmptyHandle, {}},
+      {"a finished handle", AtOnce::FinishedHandle, {}},
+      {"a nested routine that would finish in its first step", AtOnce::NestedThatFinishes, {}},
+      {"a nested routine that stops it and finishes", AtOnce::NestedThatStopsIt, {"inner stopped it"}},
+      {"a nested routine that waits, stops it and finishes", AtOnce::NestedThatWaitsAndStopsIt, {"inner stopped it"}},
+  };
+  for (const Scenario& s : scenarios) {
+    SCOPED_TRACE(s.name);
+    Host& host = MakeHost();
+    Coroutine finished = host.StartRoutine(Noting("finished"));
+    ASSERT_TRUE(finished.done());
+    Trace().clear();
+    Coroutine routine = host.StartRoutine("self", StopsThenAwaitsAtOnce(&host, s.kind, finished));
+    Frames(2);
+    EXPECT_EQ(Trace(), s.expected);
+    EXPECT_TRUE(routine.done());
+  }
+}
+
+// The predicate reads the routine's frame after shutting its own object down.
+Routine ShutsItsObjectDownWhileWaiting(Host* host, bool destroy, Flag destroyed) {
+  FrameGuard guard(destroyed);
+  const bool* gone = destroyed.get();
+  auto shutDown = [host, destroy, gone] {
+    if (destroy) {
+      DestroyImmediate(host->gameObject());
+    } else {
+      host->gameObject().SetActive(false);
+    }
+    Note(*gone ? "frame gone under the predicate" : "frame kept while the predicate runs");
+    return false;
+  };
+  co_await WaitUntil{shutDown};
+  Note("resumed");
+}
+
+TEST_F(RoutineTest, APredicateThatStopsItsRoutineFinishesBeforeTheFrameGoes) {
+  for (bool destroy : {false, true}) {
+    SCOPED_TRACE(destroy ? "destroys its object" : "deactivates its object");
+    Trace().clear();
+    Host& host = MakeHost();
+    Flag destroyed = MakeFlag();
+    Coroutine routine = host.StartRoutine(ShutsItsObjectDownWhileWaiting(&host, destroy, destroyed));
+    Frames(3);
+    EXPECT_EQ(Trace(), Lines{"frame kept while the predicate runs"});
+    EXPECT_TRUE(*destroyed);
+    EXPECT_TRUE(routine.done());
+  }
+}
+
 TEST_F(RoutineTest, StartingOnAnInactiveObjectLogsAndRunsNothing) {
   Host& host = MakeHost();
   host.gameObject().SetActive(false);

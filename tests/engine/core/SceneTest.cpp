@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -204,6 +206,92 @@ TEST_F(SceneTest, ABuilderThatThrowsIsLoggedAndKeepsWhatItMade) {
   Recorder* made = FindObjectOfType<Recorder>();
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(made->gameObject().name(), "Made");
+}
+
+Recorder* Named(const std::string& name) {
+  for (Recorder* r : FindObjectsOfType<Recorder>(true))
+    if (r->gameObject().name() == name) return r;
+  return nullptr;
+}
+
+// Only the lines the test's listeners write (the recorders' lines name a callback after a dot).
+Lines ListenerLines(const Lines& log) {
+  Lines lines;
+  for (const std::string& line : log)
+    if (line.find('.') == std::string::npos) lines.push_back(line);
+  return lines;
+}
+
+TEST_F(SceneTest, ThrowingListenersAndCompletionCallbacksAreLoggedAndTheRestRun) {
+  auto& loaded = SceneManager::sceneLoaded();
+  auto& unloaded = SceneManager::sceneUnloaded();
+  const int listeners[] = {
+      unloaded.Add([](Scene&) { throw std::runtime_error("unload listener broke"); }),
+      unloaded.Add([](Scene& scene) { Log().push_back("unloaded '" + scene.name() + "'"); }),
+      loaded.Add([](Scene&, LoadSceneMode) { throw std::runtime_error("load listener broke"); }),
+      loaded.Add([](Scene& scene, LoadSceneMode) { Log().push_back("then loaded " + scene.name()); }),
+  };
+  auto op = SceneManager::LoadSceneAsync("menu", LoadSceneMode::Single);
+  op->OnCompleted([](AsyncOperation&) { throw std::runtime_error("completion broke"); });
+  op->OnCompleted([](AsyncOperation&) { Log().push_back("completed"); });
+  LogCapture log;
+  TakeLog();
+  EXPECT_NO_THROW(Step());
+  EXPECT_EQ(ListenerLines(TakeLog()),
+            (Lines{"unloaded ''", "build menu", "loaded menu", "then loaded menu", "completed"}));
+  EXPECT_TRUE(op->isDone());
+  EXPECT_EQ(SceneManager::GetActiveScene().name(), "menu");
+  EXPECT_NE(Named("M1"), nullptr);
+  EXPECT_NO_THROW(op->OnCompleted([](AsyncOperation&) { throw std::runtime_error("late completion broke"); }));
+  for (const char* text : {"unload listener broke", "load listener broke", "completion broke", "late completion broke"})
+    EXPECT_TRUE(log.Contains(text, LogLevel::Error)) << text;
+  unloaded.Remove(listeners[0]);
+  unloaded.Remove(listeners[1]);
+  loaded.Remove(listeners[2]);
+  loaded.Remove(listeners[3]);
+}
+
+TEST_F(SceneTest, AnObjectMadeWhileTheActiveSceneUnloadsGoesToALoadedScene) {
+  SceneManager::LoadScene("menu");
+  Step();
+  SceneManager::LoadSceneAsync("game", LoadSceneMode::Additive);
+  Step();
+  ASSERT_EQ(SceneManager::GetActiveScene().name(), "menu");
+  Ref<GameObject> made;
+  Named("M1")->actions["OnDestroy"] = [&made](Recorder&) { made = Make("Made"); };
+  SceneManager::UnloadSceneAsync("menu");
+  Step();
+  ASSERT_TRUE(made);
+  EXPECT_EQ(&made->scene(), SceneManager::GetSceneByName("game"));
+  EXPECT_EQ(Named("Made"), made->GetComponent<Recorder>());
+  engine::Engine::Reset();
+  EXPECT_FALSE(made);
+}
+
+TEST_F(SceneTest, DontDestroyOnLoadDuringAnUnloadSavesALaterRoot) {
+  SceneManager::LoadScene("menu");
+  Step();
+  Ref<GameObject> m2(&Named("M2")->gameObject());
+  Named("M1")->actions["OnDestroy"] = [m2](Recorder&) { DontDestroyOnLoad(m2.get()); };
+  DisableFrameLogs();
+  SceneManager::LoadScene("game");
+  TakeLog();
+  Step();
+  ASSERT_TRUE(m2);
+  EXPECT_EQ(&m2->scene(), &SceneManager::persistentScene());
+  const Lines lines = TakeLog();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Wired.OnDestroy"), 0);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "M1.OnDestroy"), 1);
+  EXPECT_NE(Named("Child"), nullptr);
+}
+
+TEST_F(SceneTest, ABuilderThrowingSomethingElseThanAnExceptionIsLoggedToo) {
+  LogCapture log;
+  SceneManager::RegisterScene(3, "odd", [](Scene&) { throw 7; });
+  SceneManager::LoadScene("odd");
+  EXPECT_NO_THROW(Step());
+  EXPECT_TRUE(log.Contains("building scene 'odd' failed: unknown exception", LogLevel::Error));
+  EXPECT_EQ(SceneManager::GetActiveScene().name(), "odd");
 }
 
 TEST_F(SceneTest, ResetDestroysPersistentObjectsToo) {

@@ -156,11 +156,16 @@ TEST_F(AgentTest, AreaMaskWithoutTheFloorFindsNoDestinationOrPlace) {
 }
 
 TEST_F(AgentTest, DestinationInAClosedPocketGivesAPartialPathThatIsWalkedToItsEnd) {
-  NavMeshAgent* agent = MakeAgent({8, 0, 37});
-  ASSERT_TRUE(agent->SetDestination({1, 0, 38}));
-  EXPECT_EQ(agent->pathStatus(), NavMeshPathStatus::PathPartial);
-  ASSERT_GT(WalkToEnd(*agent, 300), 0);
-  EXPECT_GT(agent->transform().position().x, 3.5f);  // on this side of the pocket's wall
+  // From beside the pocket and from the room below it, the walk ends at the reachable point
+  // nearest to the target: beside the pocket's east wall, level with it.
+  for (Vector3 start : {Vector3(8, 0, 37), Vector3(1, 0, 33)}) {
+    NavMeshAgent* agent = MakeAgent(start);
+    ASSERT_TRUE(agent->SetDestination({1, 0, 38}));
+    EXPECT_EQ(agent->pathStatus(), NavMeshPathStatus::PathPartial);
+    ASSERT_GT(WalkToEnd(*agent, 600), 0);
+    ExpectAt(agent->transform().position(), {3.9f, 0, 38});
+    DestroyImmediate(agent->gameObject());
+  }
 }
 
 TEST_F(AgentTest, RetargetingEveryFrameFollowsWithoutNewSearches) {
@@ -205,6 +210,55 @@ TEST_F(AgentTest, RetargetingEveryFrameFollowsWithoutNewSearches) {
   }
   EXPECT_GE(closest, kRadius - kCornerSlack);
   EXPECT_LT(agent->remainingDistance(), 0.01f);
+}
+
+TEST_F(AgentTest, SearchesBeyondTheFramesShareWaitAndTheOldPathIsWalkedMeanwhile) {
+  // 80 agents on the open floor, walking to its left end, are all sent in one frame to the
+  // room beyond the wall and the one-tile lane: no stretch reaches it, so each needs a search.
+  constexpr int kAgents = 80;
+  std::vector<NavMeshAgent*> agents;
+  for (int i = 0; i < kAgents; ++i) {
+    agents.push_back(MakeAgent({static_cast<float>(i % 10), 0, static_cast<float>(i / 10)}));
+    ASSERT_TRUE(agents.back()->SetDestination({0, 0, 7}));
+  }
+  Step();
+  const Vector3 room{2, 0, 32};
+  int searchesBefore = 0;
+  for (NavMeshAgent* agent : agents) {
+    searchesBefore += agent->pathSearchCount();
+    ASSERT_TRUE(agent->SetDestination(room));
+    ExpectAt(agent->destination(), room);
+  }
+  auto waiting = [&] {
+    std::vector<NavMeshAgent*> result;
+    for (NavMeshAgent* agent : agents)
+      if (agent->pathPending()) result.push_back(agent);
+    return result;
+  };
+  std::vector<NavMeshAgent*> firstWaiting = waiting();
+  ASSERT_FALSE(firstWaiting.empty());
+  EXPECT_LT(firstWaiting.size(), agents.size());  // the first searches ran at once
+  NavMeshAgent* walker = firstWaiting.back();
+  const Vector3 walkerAt = walker->transform().position();
+  EXPECT_EQ(walker->pathStatus(), NavMeshPathStatus::PathComplete);  // the old path, still walked
+  int frames = 0;
+  while (!waiting().empty() && frames < 60) {
+    Step();
+    ++frames;
+  }
+  EXPECT_GT(frames, 1);
+  EXPECT_TRUE(waiting().empty());
+  EXPECT_GT(Vector3::Distance(walker->transform().position(), walkerAt), 0.01f) << frames;
+  int searchesAfter = 0;
+  for (NavMeshAgent* agent : agents) {
+    searchesAfter += agent->pathSearchCount();
+    EXPECT_EQ(agent->pathStatus(), NavMeshPathStatus::PathComplete);
+    ExpectAt(agent->destination(), room);
+  }
+  EXPECT_EQ(searchesAfter - searchesBefore, kAgents);
+  // The last to be served walks from where it got to, all the way.
+  ASSERT_GT(WalkToEnd(*walker, 900), 0);
+  ExpectAt(walker->transform().position(), room);
 }
 
 TEST_F(AgentTest, OffTheMeshUntilOneIsInReach) {

@@ -1,3 +1,4 @@
+#include <DetourNavMesh.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -92,6 +93,49 @@ TEST_F(StageQueries, WalkableAreaKeepsTheAgentRadiusFromWalls) {
   }
 }
 
+// The least ground clearance of the mesh's outer edges (edges without a neighbouring polygon),
+// sampled along each edge, where the nearest wall point is a face and where it is a corner.
+struct EdgeClearance {
+  float face = Mathf::Infinity;
+  float corner = Mathf::Infinity;
+};
+
+EdgeClearance MeasureOuterEdges(const NavMeshData& data) {
+  constexpr int kSamples = 20;
+  EdgeClearance least;
+  const dtNavMesh& mesh = data.detourMesh();
+  for (int t = 0; t < mesh.getMaxTiles(); ++t) {
+    const dtMeshTile* tile = mesh.getTile(t);
+    if (!tile || !tile->header) continue;
+    for (int p = 0; p < tile->header->polyCount; ++p) {
+      const dtPoly& poly = tile->polys[p];
+      for (int e = 0; e < poly.vertCount; ++e) {
+        if (poly.neis[e] != 0) continue;
+        const float* a = &tile->verts[poly.verts[e] * 3];
+        const float* b = &tile->verts[poly.verts[(e + 1) % poly.vertCount] * 3];
+        for (int k = 0; k <= kSamples; ++k) {
+          const float u = static_cast<float>(k) / kSamples;
+          const navtest::WallDistance wall =
+              navtest::NearestWall({a[0] + (b[0] - a[0]) * u, 0.f, a[2] + (b[2] - a[2]) * u});
+          float& slot = wall.atCorner ? least.corner : least.face;
+          slot = std::min(slot, wall.distance);
+        }
+      }
+    }
+  }
+  return least;
+}
+
+TEST_F(StageQueries, MeshEdgesKeepTheBakedClearanceFromWallFacesAndCorners) {
+  // Wall faces on cell borders, on both sides of every wall, along the stage's edges and around
+  // the pillars: whole cells of clearance (0.4), and no less at the walls' corners.
+  const EdgeClearance least = MeasureOuterEdges(*data_);
+  const NavMeshBuildSettings settings;
+  const float cells = std::ceil(settings.agentRadius / settings.cellSize - 1e-4f) * settings.cellSize;
+  EXPECT_NEAR(least.face, cells, 1e-3f);
+  EXPECT_GE(least.corner, cells - 1e-3f);
+}
+
 TEST_F(StageQueries, PathGoesAroundTheWallThroughItsGap) {
   NavMeshPath path;
   ASSERT_TRUE(NavMesh::CalculatePath({2, 0, 5}, {2, 0, 12}, NavMesh::AllAreas, path));
@@ -122,6 +166,20 @@ TEST_F(StageQueries, ClosedPocketGivesAPartialPathAndFarTargetsNone) {
   EXPECT_FALSE(NavMesh::CalculatePath({5, 0, 2}, {30, 0, 5}, NavMesh::AllAreas, path));
   EXPECT_EQ(path.status(), NavMeshPathStatus::PathInvalid);
   EXPECT_TRUE(path.corners().empty());
+}
+
+TEST_F(StageQueries, PartialPathsEndAtTheReachablePointNearestTheTarget) {
+  // The pocket's east wall (x = 3, z 37..39) is 2.5 units from the target; the floor beyond it
+  // starts at x = 3.9, level with the target.
+  const Vector3 target{1, 0, 38};
+  const Vector3 nearest{3.9f, 0, 38};
+  for (Vector3 start : {Vector3(5, 0, 2), Vector3(8, 0, 37), Vector3(10, 0, 30), Vector3(1, 0, 33), Vector3(4, 0, 39)}) {
+    SCOPED_TRACE(::testing::Message() << "from " << start.x << ", " << start.z);
+    NavMeshPath path;
+    ASSERT_TRUE(NavMesh::CalculatePath(start, target, NavMesh::AllAreas, path));
+    EXPECT_EQ(path.status(), NavMeshPathStatus::PathPartial);
+    EXPECT_NEAR(Vector3::Distance(path.corners().back(), nearest), 0.f, 1e-3f);
+  }
 }
 
 TEST_F(NavTest, SeveralMeshesLiveAtOnceAndRemovedOnesLeaveEveryQuery) {

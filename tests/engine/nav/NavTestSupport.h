@@ -64,23 +64,33 @@ inline const std::vector<std::string>& StageMap() {
   return rows;
 }
 
-// Ground distance from `p` to the nearest wall tile of the stage map or to the stage's edge.
-inline float WallClearance(engine::Vector3 p, engine::Vector3 origin = {}) {
+// Ground distance from `p` to the nearest wall tile of the stage map or to the stage's edge,
+// and whether that nearest point is a wall tile's corner (rather than a face).
+struct WallDistance {
+  float distance;
+  bool atCorner;
+};
+
+inline WallDistance NearestWall(engine::Vector3 p, engine::Vector3 origin = {}) {
   const std::vector<std::string>& rows = StageMap();
   const int depth = static_cast<int>(rows.size());
   const float x = p.x - origin.x, z = p.z - origin.z;
   const int width = static_cast<int>(rows[0].size());
-  float best = std::min({x + 0.5f, width - 0.5f - x, z + 0.5f, depth - 0.5f - z});
+  WallDistance best{std::min({x + 0.5f, width - 0.5f - x, z + 0.5f, depth - 0.5f - z}), false};
   for (int tz = 0; tz < depth; ++tz)
     for (int tx = 0; tx < width; ++tx) {
       if (rows[depth - 1 - tz][tx] != '#') continue;
       const float dx = std::max(std::abs(x - tx) - 0.5f, 0.f);
       const float dz = std::max(std::abs(z - tz) - 0.5f, 0.f);
       const bool inside = std::abs(x - tx) < 0.5f && std::abs(z - tz) < 0.5f;
-      best = std::min(best, inside ? -1.f : std::sqrt(dx * dx + dz * dz));
+      const float distance = inside ? -1.f : std::sqrt(dx * dx + dz * dz);
+      if (distance < best.distance || (distance == best.distance && best.atCorner))
+        best = {distance, dx > 0.f && dz > 0.f};
     }
   return best;
 }
+
+inline float WallClearance(engine::Vector3 p, engine::Vector3 origin = {}) { return NearestWall(p, origin).distance; }
 
 inline std::shared_ptr<engine::NavMeshData> BakeStage(engine::Vector3 origin = {},
                                                       const engine::NavMeshBuildSettings& settings = {}) {

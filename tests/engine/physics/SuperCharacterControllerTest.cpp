@@ -146,6 +146,21 @@ TEST_F(ControllerTest, WalksAlongAWallWithoutEnteringItAndStopsAtTheCorner) {
   ExpectNear(mover->transform().position(), settled, 1e-4f, "still at the corner");
 }
 
+TEST_F(ControllerTest, FastMovesDoNotTunnelThroughAThinWall) {
+  // A wall 0.1 thick across z = 5; at 40 units per second one update moves 0.67, more than the
+  // capsule's radius (0.4): once per update it would land past the wall's middle.
+  Place<BoxCollider>("Thin", {0, 1, 5})->set_size({6, 2, 0.1f});
+  for (const bool fixed : {true, false}) {
+    SCOPED_TRACE(fixed ? "fixed rate" : "once per frame");
+    Mover* mover = MakeMover({0, 0, 3});
+    mover->GetComponent<SuperCharacterController>()->set_fixedTimeStep(fixed);
+    mover->velocity = {0, 0, 40};
+    Step(20);
+    EXPECT_NEAR(mover->transform().position().z, 5 - 0.05f - 0.4f, 1e-3f);
+    DestroyImmediate(mover->gameObject());
+  }
+}
+
 TEST_F(ControllerTest, TriggersAndItsOwnCollidersDoNotPushIt) {
   Place<BoxCollider>("Sensor", {1, 1, 0})->set_isTrigger(true);
   Mover* mover = MakeMover({0, 0, 0});

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/OwnerScope.h"
@@ -126,6 +127,44 @@ TEST_F(TriggerContacts, DeactivatingTheOtherObjectInACallbackStopsThatPairOnly) 
                               "O.Enter(Wall)"}));
   Step();
   EXPECT_EQ(TakeLog(), (Lines{"W.Stay(Other)", "W2.Stay(Other)", "O.Stay(Wall)"}));
+}
+
+// Leaving the world ends the pair for the step even when the other side comes straight back:
+// the pair starts over at the next step.
+TEST_F(TriggerContacts, LeavingAndComingBackInACallbackEndsThePairForThatStep) {
+  struct Scenario {
+    const char* name;
+    std::function<void(Collider&)> leaveAndReturn;
+  };
+  const Scenario scenarios[] = {
+      {"collider disabled and enabled",
+       [](Collider& c) {
+         c.set_enabled(false);
+         c.set_enabled(true);
+       }},
+      {"object deactivated and activated",
+       [](Collider& c) {
+         c.gameObject().SetActive(false);
+         c.gameObject().SetActive(true);
+       }},
+  };
+  for (const Scenario& s : scenarios) {
+    SCOPED_TRACE(s.name);
+    MoveProbe({5, 0, 0});
+    Step();
+    TakeLog();
+    bool done = false;
+    wallListener_->onEnter = [&](Collider& c) {
+      if (!std::exchange(done, true)) s.leaveAndReturn(c);
+    };
+    MoveProbe({0.8f, 0, 0});
+    Step();
+    EXPECT_EQ(TakeLog(), Lines{"W.Enter(Probe)"});
+    Step();
+    EXPECT_EQ(TakeLog(), (Lines{"W.Enter(Probe)", "P.Enter(Wall)"}));
+    Step();
+    EXPECT_EQ(TakeLog(), (Lines{"W.Stay(Probe)", "P.Stay(Wall)"}));
+  }
 }
 
 TEST_F(TriggerContacts, CallbacksMayDestroyEitherSideSafely) {

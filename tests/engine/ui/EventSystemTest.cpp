@@ -92,6 +92,17 @@ TEST_F(EventSystemTest, TapOnAButtonClicksItOnceAtTheRelease) {
   EXPECT_EQ(clicks.size(), 1u);
 }
 
+TEST_F(EventSystemTest, AThrowingClickListenerIsLoggedAndTheLaterOnesStillRun) {
+  Button* button = MakeButton("Play", canvas->transform(), Rect(100, 100, 200, 80));
+  button->onClick().AddListener([] { throw std::runtime_error("listener broke"); });
+  button->onClick().AddListener([this] { clicks.push_back("after the throw"); });
+  engine::LogCapture log;
+  Tap({150, 120});
+  EXPECT_EQ(clicks, (std::vector<std::string>{"Play", "after the throw"}));
+  EXPECT_TRUE(log.Contains("listener broke", engine::LogLevel::Error));
+  EXPECT_TRUE(log.Contains("Button.onClick", engine::LogLevel::Error));
+}
+
 // The popup lies over the button as a later sibling in the same canvas, or in a canvas with a
 // higher sort order that comes first in the hierarchy.
 class PopupOverButtonTest : public EventSystemTest, public ::testing::WithParamInterface<bool> {};
@@ -189,6 +200,41 @@ TEST_F(EventSystemTest, MaskedPartsOfAButtonAreNotHit) {
   EXPECT_TRUE(clicks.empty());
   Tap({150, 270});
   EXPECT_EQ(clicks, std::vector<std::string>{"Row"});
+}
+
+TEST_F(EventSystemTest, ElementsThatCoverNoAreaAreHitNowhere) {
+  // A popup's button over a menu button; the popup is scaled or sized so that it covers nothing
+  // (a scale-in tween's first frame), or has only a z scale of 0 (still flat on the screen).
+  struct Case {
+    const char* name;
+    engine::Vector3 popupScale;
+    engine::Vector3 buttonScale;
+    Vector2 buttonSize;
+    bool popupHit;  // the popup's button takes a tap at its own centre
+  };
+  const Case cases[] = {
+      {"popup at scale 0", engine::Vector3::zero(), engine::Vector3::one(), {200, 200}, false},
+      {"popup flat in x", {0, 1, 1}, engine::Vector3::one(), {200, 200}, false},
+      {"button flat in y", engine::Vector3::one(), {1, 0, 1}, {200, 200}, false},
+      {"button without area", engine::Vector3::one(), engine::Vector3::one(), {0, 0}, false},
+      {"z scale 0 only", {1, 1, 0}, {1, 1, 0}, {200, 200}, true},
+  };
+  MakeButton("Menu", canvas->transform(), Rect(600, 600, 200, 200));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RectTransform* popup = Element("Popup", canvas->transform(), Rect(0, 0, 1080, 1920));
+    Button* close = MakeButton("Close", *popup, Rect(100, 100, 200, 200));
+    popup->set_localScale(c.popupScale);
+    close->rectTransform().set_localScale(c.buttonScale);
+    close->rectTransform().set_sizeDelta(c.buttonSize);
+    clicks.clear();
+    Tap({700, 700});  // the menu button, far from the popup's button
+    Tap({200, 200});
+    const std::vector<std::string> expected =
+        c.popupHit ? std::vector<std::string>{"Menu", "Close"} : std::vector<std::string>{"Menu"};
+    EXPECT_EQ(clicks, expected);
+    engine::DestroyImmediate(popup->gameObject());
+  }
 }
 
 TEST_F(EventSystemTest, EventsGoToTheNearestHandlerAbove) {

@@ -130,17 +130,22 @@ TEST_F(GraphicTest, RadialFillsCoverTheirShareOfASquare) {
       {Image::FillMethod::Radial180, 0, true, 0.5f},   {Image::FillMethod::Radial180, 3, false, 1.f},
       {Image::FillMethod::Radial90, 0, true, 0.5f},    {Image::FillMethod::Radial90, 2, false, 1.f},
   };
+  // A square and a wide image: the share is of the area, whatever the shape.
   Image* image = MakeImage(Rect(100, 100, 200, 200));
   image->set_type(Image::Type::Filled);
-  for (const Case& c : cases) {
-    image->set_fillMethod(c.method);
-    image->set_fillOrigin(c.origin);
-    image->set_fillClockwise(c.clockwise);
-    image->set_fillAmount(c.amount);
-    const auto items = Draw(*image);
-    ASSERT_EQ(items.size(), 1u);
-    EXPECT_NEAR(Area(Geometry(items[0])), c.amount * 200 * 200, 1.f)
-        << "method " << static_cast<int>(c.method) << " origin " << c.origin << " amount " << c.amount;
+  for (const Rect screen : {Rect(100, 100, 200, 200), Rect(100, 100, 200, 100)}) {
+    Place(image->rectTransform(), screen);
+    for (const Case& c : cases) {
+      image->set_fillMethod(c.method);
+      image->set_fillOrigin(c.origin);
+      image->set_fillClockwise(c.clockwise);
+      image->set_fillAmount(c.amount);
+      const auto items = Draw(*image);
+      ASSERT_EQ(items.size(), 1u);
+      EXPECT_NEAR(Area(Geometry(items[0])), c.amount * screen.width * screen.height, 1.f)
+          << "method " << static_cast<int>(c.method) << " origin " << c.origin << " amount " << c.amount
+          << " height " << screen.height;
+    }
   }
   image->set_fillAmount(0.f);
   EXPECT_TRUE(Draw(*image).empty());

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <vector>
 
 #include "UITestSupport.h"
@@ -138,6 +139,23 @@ TEST_F(LayoutTest, GridFillsRowsThatFitTheWidth) {
   EXPECT_EQ(ScreenRect(*kids[2]), Rect(225, 235, 100, 50));
   EXPECT_EQ(ScreenRect(*kids[3]), Rect(5, 165, 100, 50));
   EXPECT_FLOAT_EQ(grid->preferredHeight(), 15 + 50 + 20 + 50);
+}
+
+TEST_F(LayoutTest, GridWhoseCellsTakeNoRoomPutsThemAllInOneRow) {
+  // Cell plus spacing of 0 or less: every cell fits along the row (no overflow counting them).
+  const Vector2 cellAndSpacing[][2] = {{{0, 0}, {0, 0}}, {{100, 50}, {-100, -50}}, {{10, 10}, {-30, -30}}};
+  auto* grid = Add<engine::GridLayoutGroup>(group);
+  const auto kids = Children({{1, 1}, {1, 1}, {1, 1}});
+  for (const auto& [cell, spacing] : cellAndSpacing) {
+    grid->set_cellSize(cell);
+    grid->set_spacing(spacing);
+    Update();
+    for (engine::RectTransform* kid : kids) {
+      EXPECT_EQ(ScreenRect(*kid).y, ScreenRect(*kids[0]).y) << cell.x << " " << spacing.x;
+      EXPECT_EQ(ScreenRect(*kid).size(), cell);
+    }
+    EXPECT_TRUE(std::isfinite(grid->preferredWidth()) && std::isfinite(grid->preferredHeight()));
+  }
 }
 
 TEST_F(LayoutTest, GridConstraintAndCornerChangeTheOrder) {

@@ -24,6 +24,23 @@ TEST_F(RectTransformTest, RootCanvasCoversTheScreenInPixels) {
   EXPECT_EQ(corners[3], Vector3(1080, 0, 0));
 }
 
+TEST_F(RectTransformTest, RootCanvasUnderAScaledMovedParentStillCoversTheScreen) {
+  auto* holder = engine::GameObject::Create("Holder");
+  holder->transform().set_position({-300, 40, 5});
+  holder->transform().set_localScale({2, 0.5f, 4});
+  auto* rt = engine::RectTransform::Create("Canvas", &holder->transform());
+  rt->gameObject().AddComponent<engine::Canvas>()->UpdateRootRect();
+  auto* child = engine::RectTransform::Create("FullScreen", rt);
+  child->set_anchorMin({0, 0});
+  child->set_anchorMax({1, 1});
+  child->set_sizeDelta({0, 0});
+  const auto corners = child->GetWorldCorners();
+  EXPECT_NEAR(corners[0].x, 0, 1e-3f);
+  EXPECT_NEAR(corners[0].y, 0, 1e-3f);
+  EXPECT_NEAR(corners[2].x, 1080, 1e-3f);
+  EXPECT_NEAR(corners[2].y, 1920, 1e-3f);
+}
+
 TEST_F(RectTransformTest, ScalerFactorFollowsTheScreen) {
   struct Case {
     engine::CanvasScaler::ScreenMatchMode mode;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "UITestSupport.h"
+#include "engine/core/Debug.h"
 #include "engine/ui/Text.h"
 
 namespace {
@@ -69,6 +70,23 @@ TEST(RichTextTest, BrokenTagsStayLiteral) {
   for (const auto& [markup, shown] : cases) EXPECT_EQ(RichText::StripTags(markup), shown) << markup;
 }
 
+// Outside text (a player's name) escaped into markup shows exactly as it is and styles nothing.
+TEST(RichTextTest, EscapedTextShowsAsItIs) {
+  const std::string names[] = {"<b>Boss</b>", "</color>", "<color=red>x", "a<noparse>b</noparse>", "<", "plain", ""};
+  for (const std::string& name : names) {
+    const std::string markup = "<color=#FFFF00>" + RichText::Escape(name) + "</color>!";
+    EXPECT_EQ(RichText::StripTags(markup), name + "!") << name;
+    const auto runs = RichText::Parse(markup, UITextRun{});
+    ASSERT_FALSE(runs.empty()) << name;
+    for (const auto& run : runs) EXPECT_FALSE(run.bold) << name;
+    if (!name.empty()) {
+      EXPECT_EQ(runs.front().text, name) << "the whole name stays in the yellow run";
+    }
+  }
+  EXPECT_EQ(RichText::StripTags("<noparse><b>x</b></noparse><b>y</b>"), "<b>x</b>y");
+  EXPECT_EQ(RichText::StripTags("<noparse><b>unclosed"), "<b>unclosed");
+}
+
 class TextTest : public uitest::UITest {};
 
 TEST_F(TextTest, LabelKeepsTheRawStringAndShowsTheTextWithoutTags) {
@@ -100,6 +118,14 @@ TEST_F(TextTest, PreferredSizeCountsCharactersNotBytes) {
   EXPECT_FLOAT_EQ(text->preferredHeight(), 3 * 10 * engine::Text::kLineHeight);
   text->set_horizontalOverflow(engine::HorizontalWrapMode::Overflow);
   EXPECT_FLOAT_EQ(text->preferredHeight(), 10 * engine::Text::kLineHeight);
+
+  // A negative size is refused; the label keeps its size.
+  engine::LogCapture log;
+  text->set_fontSize(-12);
+  EXPECT_TRUE(log.Contains("font size -12", engine::LogLevel::Error));
+  EXPECT_EQ(text->fontSize(), 10);
+  EXPECT_GE(text->preferredWidth(), 0.f);
+  EXPECT_GE(text->preferredHeight(), 0.f);
 }
 
 }  // namespace

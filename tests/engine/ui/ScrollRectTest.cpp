@@ -125,3 +125,49 @@ TEST_F(ScrollRectTest, ButtonInTheContentClicksOnATapButNotOnADrag) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ScrollRectTest, OneFrameAtScaleZeroAboveTheViewLeavesTheContentWhereItWas) {
+  // The view under a popup that scales in from 0: the content keeps its place in either mode.
+  RectTransform* popup = Element("Popup", canvas->transform(), Rect(0, 0, 1080, 1920));
+  content->parent()->SetParent(popup, false);
+  for (const auto mode : {ScrollRect::MovementType::Elastic, ScrollRect::MovementType::Clamped}) {
+    scroll->set_movementType(mode);
+    scroll->set_verticalNormalizedPosition(0.5f);
+    ASSERT_NEAR(y(), 350.f, 1e-3f);
+    popup->set_localScale(engine::Vector3::zero());
+    ui.Step();
+    popup->set_localScale(engine::Vector3::one());
+    ui.Step(120);
+    EXPECT_NEAR(y(), 350.f, 1e-3f) << static_cast<int>(mode);
+  }
+}
+
+TEST_F(ScrollRectTest, OnlyTheFingerThatStartedTheDragDrivesIt) {
+  ui.input().Press({150, 100}, 0);
+  ui.Step();
+  ui.input().Move({150, 150}, 0);
+  ui.Step();
+  ui.input().Move({150, 200}, 0);  // 50 past the drag's start
+  ui.Step();
+  const float first = y();
+  EXPECT_GT(first, 0.f);
+  // A second finger goes down elsewhere on the view and drags the other way.
+  ui.input().Press({100, 250}, 1);
+  ui.Step();
+  for (float to : {200.f, 150.f, 100.f}) {
+    ui.input().Move({100, to}, 1);
+    ui.Step();
+  }
+  EXPECT_NEAR(y(), first, 1e-3f);
+  // The first finger still moves the list, by its own motion.
+  ui.input().Move({150, 250}, 0);
+  ui.Step();
+  EXPECT_NEAR(y(), first + 50.f, 1e-3f);
+  ui.input().Release({100, 100}, 1);
+  ui.input().Release({150, 250}, 0);
+  ui.Step();
+}
+
+}  // namespace

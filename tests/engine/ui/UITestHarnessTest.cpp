@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/Text.h"
 
 namespace {
@@ -72,6 +73,30 @@ TEST_F(UITestHarnessTest, MissingOrHiddenWidgetsAreReportedNotClicked) {
   UITestHarness::Find("Canvas/Popup")->SetActive(false);
   EXPECT_FALSE(ui.Click("Canvas/Popup/ButtonClose"));
   EXPECT_TRUE(log.Contains("is not shown", engine::LogLevel::Error));
+}
+
+TEST_F(UITestHarnessTest, WidgetsThePlayerCannotTouchAreReportedNotClicked) {
+  int clicks = 0;
+  auto* canvas = UITestHarness::Find<engine::Canvas>("Canvas");
+  engine::RectTransform* view = Element("View", canvas->transform(), Rect(0, 0, 300, 300));
+  Add<engine::RectMask2D>(view);
+  engine::RectTransform* inside = Element("Inside", *view, Rect(0, 0, 100, 100));
+  Add<engine::Image>(inside);
+  Add<engine::Button>(inside)->onClick().AddListener([&] { ++clicks; });
+  engine::RectTransform* outside = Element("Outside", *view, Rect(0, 400, 100, 100));  // beyond the mask
+  Add<engine::Image>(outside);
+  Add<engine::Button>(outside)->onClick().AddListener([&] { ++clicks; });
+  UITestHarness::Find("Canvas/Popup")->SetActive(false);
+
+  EXPECT_TRUE(ui.Click("Canvas/View/Inside"));
+  EXPECT_EQ(clicks, 1);
+  engine::LogCapture log;
+  EXPECT_FALSE(ui.Click("Canvas/View/Outside"));
+  EXPECT_TRUE(log.Contains("'Canvas/View/Outside' cannot be touched", engine::LogLevel::Error));
+  canvas->set_enabled(false);
+  EXPECT_FALSE(ui.Click("Canvas/View/Inside"));
+  EXPECT_TRUE(log.Contains("'Canvas/View/Inside' cannot be touched", engine::LogLevel::Error));
+  EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(UITestHarnessTest, BackKeyIsDownForOneFrame) {

@@ -206,3 +206,40 @@ TEST_F(AssetManagerTest, ItemAssetsByIdOrANewEmptyOne) {
 }
 
 }  // namespace
+
+// Values the enemies divide by or draw ranges from, and the colour that keys a kind's pool, are
+// checked before an entry is applied.
+TEST_F(AssetManagerTest, AnEnemyEntryWithAnUnusableValueIsRejectedWhole) {
+  AssetManager& m = Manager();
+  m.LoadEnemyData({{"a_Soldier", R"({"spawnColor": {"r": 1, "g": 2, "b": 3, "a": 255}})"}});
+  ASSERT_EQ(m.enemyData[0]->spawnColor, (engine::Color32{1, 2, 3, 255}));
+  const struct {
+    const char* json;
+    const char* problem;
+  } cases[] = {
+      {R"({"spawnColor": {"r": 1, "g": 2, "b": 3, "a": 255}, "HP": 7})", "that of a_Soldier"},
+      {R"({"spawnColor": {"r": 255, "g": 255, "b": 255, "a": 255}})", "legend colour"},
+      {R"({"spawnColor": {"r": 0, "g": 0, "b": 255, "a": 255}})", "legend colour"},
+      {R"({"firerate": 0})", "firerate"},
+      {R"({"sndFirerate": -1})", "sndFirerate"},
+      {R"({"HP": 0})", "HP"},
+      {R"({"HP": -5})", "HP"},
+      {R"({"idleDurationTime": {"x": 0, "y": 2}})", "idleDurationTime"},
+      {R"({"attackDurationRange": {"x": 1, "y": -1}})", "attackDurationRange"},
+      {R"({"runDurationTime": {"x": -1, "y": 1}})", "runDurationTime"},
+      {R"({"hpPerLevel": []})", "hpPerLevel"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.json);
+    const auto drone = m.enemyData[1];
+    engine::LogCapture log;
+    m.LoadEnemyData({{"b_Drone", c.json}});
+    EXPECT_EQ(m.enemyData[1], drone);
+    EXPECT_EQ(m.enemyData[1]->HP, 500);
+    EXPECT_TRUE(log.Contains(c.problem, engine::LogLevel::Error));
+  }
+  // Good values and an unchanged zero range (a kind that never idles) still apply.
+  m.LoadEnemyData({{"b_Drone", R"({"HP": 650, "firerate": 2, "spawnColor": {"r": 9, "g": 9, "b": 9, "a": 255}})"}});
+  EXPECT_EQ(m.enemyData[1]->HP, 650);
+  EXPECT_EQ(m.enemyData[1]->spawnColor, (engine::Color32{9, 9, 9, 255}));
+}

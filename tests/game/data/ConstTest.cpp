@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Debug.h"
+#include "engine/render/Shader.h"
 #include "game/data/Const.h"
 
 namespace {
@@ -48,6 +49,18 @@ TEST(ConstTest, EnemyMaskHoldsTheEnemyLayersAndNotThePlayer) {
   EXPECT_NE(Const::MASK_ENEMIES & Const::MASK_SOLDIER, 0);
   EXPECT_NE(Const::MASK_ENEMIES & Const::MASK_MELEE, 0);
   EXPECT_EQ(Const::MASK_ENEMIES & Const::MASK_OBSTACLE, 0);
+}
+
+// The enemies' hit flash asks for this shader; a name the engine lacks would log an error per
+// enemy and draw the error colour.
+TEST(ConstTest, TheDamageFlashShaderIsOneTheEngineRegisters) {
+  engine::LogCapture log;
+  engine::Shader* shader = Const::damageShader();
+  ASSERT_NE(shader, nullptr);
+  EXPECT_NE(shader, engine::Shader::ErrorShader());
+  EXPECT_EQ(shader->blendMode(), engine::BlendMode::Additive);
+  EXPECT_TRUE(shader->bendsWorld());
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
 }
 
 TEST(ConstTest, SlotsAndLinks) {
