@@ -3,6 +3,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <system_error>
@@ -20,6 +21,11 @@ std::vector<std::filesystem::path>& Scratch() {
   return folders;
 }
 
+std::atomic<int>& Errors() {
+  static std::atomic<int> errors{0};
+  return errors;
+}
+
 void RemoveScratch() {
   std::error_code error;
   for (const auto& folder : Scratch()) std::filesystem::remove_all(folder, error);
@@ -29,12 +35,17 @@ void RemoveScratch() {
 
 void Quiet() {
   static const bool quiet = [] {
-    if (std::getenv("FUZZ_LOG")) return false;
-    engine::Debug::SetSink([](const engine::LogEntry&) {});
-    return true;
+    const bool show = std::getenv("FUZZ_LOG") != nullptr;
+    engine::Debug::SetSink([show](const engine::LogEntry& entry) {
+      if (entry.level == engine::LogLevel::Error) Errors().fetch_add(1);
+      if (show) std::fprintf(stderr, "%s\n", entry.message.c_str());
+    });
+    return !show;
   }();
   (void)quiet;
 }
+
+int ErrorsLogged() { return Errors().load(); }
 
 void Require(bool condition, std::string_view what) {
   if (condition) return;

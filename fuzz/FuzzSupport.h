@@ -14,6 +14,9 @@ namespace fuzz {
 // With FUZZ_LOG set the log stays (to read what a replayed input provokes).
 void Quiet();
 
+// The number of errors logged since Quiet was first called.
+int ErrorsLogged();
+
 // The harness's own checks: prints `what` and aborts (a crash to libFuzzer, a failure to the replay).
 void Require(bool condition, std::string_view what);
 

@@ -18,6 +18,7 @@
 #include "game/foundation/AlertManager.h"
 #include "game/foundation/utils/Utils.h"
 #include "game/online/ConnectionStatus.h"
+#include "game/online/KeptRun.h"
 #include "game/online/MyAnalytics.h"
 #include "game/online/MyProfile.h"
 #include "game/online/json/ScriptReplies.h"
@@ -63,17 +64,8 @@ std::string HashText(const BackendUtils::Arguments& value) {
   return value.dump();
 }
 
-// The finished run kept for a resend: its arguments (without the channel's keys) and the security
-// block its hash is made with.
-struct KeptRun {
-  BackendUtils::Arguments args;
-  GameSecurity security;
-};
-
 void KeepRun(const BackendUtils::Arguments& args, const GameSecurity& security) {
-  BackendUtils::Arguments kept = {
-      {"args", args}, {"key", security.key}, {"time", security.time}, {"iterations", security.iterations}};
-  engine::PlayerPrefs::SetString(MyProfile::kPendingGameOverKey, kept.dump());
+  engine::PlayerPrefs::SetString(MyProfile::kPendingGameOverKey, KeptRun::Text(args, security));
   engine::PlayerPrefs::Save();
 }
 
@@ -85,27 +77,7 @@ void DropKeptRun() {
 
 std::optional<KeptRun> ReadKeptRun() {
   if (!engine::PlayerPrefs::HasKey(MyProfile::kPendingGameOverKey)) return std::nullopt;
-  const auto kept = BackendUtils::Arguments::parse(engine::PlayerPrefs::GetString(MyProfile::kPendingGameOverKey),
-                                                   nullptr, false);
-  const auto field = [&kept](const char* name) -> const BackendUtils::Arguments* {
-    const auto it = kept.find(name);
-    return it == kept.end() ? nullptr : &*it;
-  };
-  if (kept.is_object()) {
-    const auto *args = field("args"), *key = field("key"), *time = field("time"), *iterations = field("iterations");
-    if (args && args->is_object() && key && key->is_string() && time && time->is_number_integer() && iterations &&
-        iterations->is_number_integer() && iterations->get<std::int64_t>() >= 0 &&
-        iterations->get<std::int64_t>() <= 1000) {
-      Ferrovane::Json::GameSecurity wire;
-      wire.key = key->get<std::string>();
-      wire.time = time->get<std::int64_t>();
-      wire.iterations = iterations->get<int>();
-      return KeptRun{*args, GameSecurity(wire)};
-    }
-  }
-  engine::Debug::LogError(std::string("MyProfile: the kept run in \"") + MyProfile::kPendingGameOverKey +
-                          "\" does not parse; it is left as it is");
-  return std::nullopt;
+  return KeptRun::Parse(engine::PlayerPrefs::GetString(MyProfile::kPendingGameOverKey));
 }
 
 // A refusal after which the run can never be credited, or already was.
