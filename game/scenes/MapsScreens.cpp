@@ -80,7 +80,7 @@ void BuildMapsScreen(UIScreenMaps& screen) {
   screen.topStageText = PlacedLabel("TopStage", root, {0.5f, 0.5f}, {0.f, -210.f}, {900.f, 70.f}, 44);
   screen.reachStageText = PlacedLabel("ReachStage", root, {0.5f, 0.5f}, {0.f, -280.f}, {900.f, 70.f}, 40);
 
-  engine::Button* play = PlacedButton("ButtonPlay", root, "PLAY", Sfx::None, {0.f, -430.f}, {520.f, 160.f});
+  engine::Button* play = PlacedButton("ButtonPlay", root, "PLAY", Sfx::None, {0.f, -430.f}, {420.f, 160.f});
   play->onClick().AddListener([s = &screen] { s->OnClickPlay(); });
   engine::Image* energy = UIKit::Image("Energy", play->transform(), "ui/icon_energy");
   UIKit::Place(energy->rectTransform(), {1.f, 0.5f}, {-120.f, 0.f}, {60.f, 60.f});
@@ -88,9 +88,9 @@ void BuildMapsScreen(UIScreenMaps& screen) {
   screen.energyCostPlay = PlacedLabel("EnergyCost", play->transform(), {1.f, 0.5f}, {-55.f, 0.f}, {80.f, 60.f}, 36);
   screen.energyCostPlay->set_raycastTarget(false);
 
-  engine::Button* rewards = PlacedButton("ButtonRewards", root, "REWARDS", Sfx::None, {-330.f, -430.f}, {200.f, 140.f});
+  engine::Button* rewards = PlacedButton("ButtonRewards", root, "REWARDS", Sfx::None, {-345.f, -430.f}, {230.f, 140.f});
   rewards->onClick().AddListener([s = &screen] { s->OnClickCollect(); });
-  engine::Button* timed = PlacedButton("ButtonTimeReward", root, "TIME", Sfx::None, {330.f, -430.f}, {200.f, 140.f});
+  engine::Button* timed = PlacedButton("ButtonTimeReward", root, "TIME", Sfx::None, {345.f, -430.f}, {230.f, 140.f});
   timed->onClick().AddListener([s = &screen] { s->OnClickTimeRewards(); });
   screen.timeRewardButton = &timed->gameObject();
 }
