@@ -5,6 +5,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "engine/core/Debug.h"
 
 namespace services {
 
@@ -41,6 +45,20 @@ bool AtomicFile::Write(const std::filesystem::path& file, const std::string& tex
     ::close(dir);
   }
   return true;
+}
+
+std::optional<std::string> AtomicFile::Read(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) return std::nullopt;
+  std::ifstream in(file, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void AtomicFile::MoveAside(const std::filesystem::path& file, const std::string& owner, const std::string& problem) {
+  const std::filesystem::path aside = file.string() + ".corrupt";
+  std::error_code ec;
+  std::filesystem::rename(file, aside, ec);
+  engine::Debug::LogError(owner + ": " + file.string() + " " + problem + "; moved to " + aside.string());
 }
 
 }  // namespace services

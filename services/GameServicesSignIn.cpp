@@ -54,16 +54,10 @@ void GameServicesSignIn::ResetForTests() {
 
 std::vector<std::string> GameServicesSignIn::Accounts() {
   const fs::path file = File();
-  std::error_code ec;
-  if (fs::exists(file, ec)) {
-    std::ifstream in(file, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (const std::optional<std::string> text = AtomicFile::Read(file)) {
     std::string error;
-    if (auto accounts = LocalAccounts::Parse(text, kAccountCount, error)) return *accounts;
-    const fs::path aside = file.string() + ".corrupt";
-    fs::rename(file, aside, ec);
-    engine::Debug::LogError("GameServicesSignIn: " + file.string() + " holds no accounts (" + error + "); moved to " +
-                            aside.string());
+    if (auto accounts = LocalAccounts::Parse(*text, kAccountCount, error)) return *accounts;
+    AtomicFile::MoveAside(file, "GameServicesSignIn", "holds no accounts (" + error + ")");
   }
   std::vector<std::string> accounts;
   for (int i = 0; i < kAccountCount; ++i) accounts.push_back(NewUserId());

@@ -48,20 +48,16 @@ fs::path LocalNotifications::File() { return engine::Application::persistentData
 
 std::vector<LocalNotification> LocalNotifications::Scheduled() {
   const fs::path file = File();
-  std::error_code ec;
-  if (!fs::exists(file, ec)) return {};
-  std::ifstream in(file, std::ios::binary);
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::optional<std::string> text = AtomicFile::Read(file);
+  if (!text) return {};
   try {
-    const nlohmann::json json = nlohmann::json::parse(text);
+    const nlohmann::json json = nlohmann::json::parse(*text);
     std::vector<LocalNotification> all;
     for (const nlohmann::json& entry : json.get_ref<const nlohmann::json::array_t&>()) all.push_back(FromJson(entry));
     return all;
   } catch (const nlohmann::json::exception& error) {
-    const fs::path aside = file.string() + ".corrupt";
-    fs::rename(file, aside, ec);
-    engine::Debug::LogError("LocalNotifications: " + file.string() + " is not a list of notifications (" +
-                            error.what() + "); moved to " + aside.string());
+    AtomicFile::MoveAside(file, "LocalNotifications",
+                          std::string("is not a list of notifications (") + error.what() + ")");
     return {};
   }
 }

@@ -164,12 +164,10 @@ void LocalStore::ConfirmPendingPurchase(const std::string& transactionId) {
 
 std::vector<StorePurchase> LocalStore::Unfinished() {
   const fs::path file = File();
-  std::error_code ec;
-  if (!fs::exists(file, ec)) return {};
-  std::ifstream in(file, std::ios::binary);
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::optional<std::string> text = AtomicFile::Read(file);
+  if (!text) return {};
   try {
-    const nlohmann::json stored = nlohmann::json::parse(text);
+    const nlohmann::json stored = nlohmann::json::parse(*text);
     std::vector<StorePurchase> all;
     for (const nlohmann::json& entry : stored.get_ref<const nlohmann::json::array_t&>()) {
       all.push_back({entry.at("transactionId").get<std::string>(), entry.at("productId").get<std::string>(),
@@ -177,10 +175,7 @@ std::vector<StorePurchase> LocalStore::Unfinished() {
     }
     return all;
   } catch (const nlohmann::json::exception& error) {
-    const fs::path aside = file.string() + ".corrupt";
-    fs::rename(file, aside, ec);
-    engine::Debug::LogError("LocalStore: " + file.string() + " is not a list of purchases (" + error.what() +
-                            "); moved to " + aside.string());
+    AtomicFile::MoveAside(file, "LocalStore", std::string("is not a list of purchases (") + error.what() + ")");
     return {};
   }
 }
