@@ -1,16 +1,15 @@
 #include <cstdio>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "app/vantorra/GameBackend.h"
+#include "app/vantorra/GameStart.h"
 #include "app/vantorra/RunOptions.h"
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/PlayerPrefs.h"
-#include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/render/Graphics.h"
@@ -21,31 +20,8 @@
 #include "engine/render/gl/OffscreenContext.h"
 #include "engine/render/gl/Screenshot.h"
 #include "engine/core/MainThreadQueue.h"
-#include "game/online/BackendUtils.h"
-#include "game/online/GameServicesMgr.h"
-#include "game/online/ConnectionStatus.h"
-#include "game/scenes/AssetTemplates.h"
-#include "game/scenes/AudioTemplates.h"
-#include "game/scenes/GameScenes.h"
-#include "game/scenes/PopupTemplates.h"
 
 namespace {
-
-void StartGame(const std::string& scene) {
-  engine::Random::InitState(static_cast<int>(std::random_device{}()));
-  game::RegisterScenes();
-  game::RegisterAssetTemplates();
-  game::RegisterAudioTemplates();
-  game::RegisterPopupTemplates();
-  engine::SceneManager::LoadScene(scene);
-}
-
-// The game talks to `backend`: its client for the calls, its status pages for the monitor.
-void UseBackend(GameBackend& backend) {
-  BackendUtils::SetClient(&backend.client());
-  ConnectionStatus::statusHosts = {backend.url() + "/"};
-  GameServicesMgr::tokenInfoUrl = backend.url();
-}
 
 // Frames of the manual clock: each waits for the background calls of the one before, so a
 // headless run takes the same steps however fast the machine answers.
@@ -119,7 +95,7 @@ int RunHeadless(const RunOptions& options) {
     }
     engine::Graphics::SetBackend(backend.get());
   }
-  StartGame(options.scene);
+  gamestart::StartGame(options.scene);
   engine::ManualClock clock(options.fixedDt);
   const int frames = RunFrames(clock, options, backend.get(), true);
   const bool ok = !backend || SaveScreenshot(*backend, options.screenshot);
@@ -140,7 +116,7 @@ int RunWindowed(const RunOptions& options) {
     return 1;
   }
   window->Attach();
-  StartGame(options.scene);
+  gamestart::StartGame(options.scene);
   engine::RealClock clock;
   const int frames = RunFrames(clock, options, &window->backend(), false);
   const bool ok = options.screenshot.empty() || SaveScreenshot(window->backend(), options.screenshot);
@@ -160,7 +136,7 @@ int main(int argc, char** argv) {
   if (!options->dataDir.empty()) engine::Application::SetPersistentDataPath(options->dataDir);
   auto backend = OpenBackend(*options);
   if (!backend) return 1;
-  UseBackend(*backend);
+  gamestart::UseBackend(*backend);
   const int result = options->headless ? RunHeadless(*options) : RunWindowed(*options);
   backend->Close();
   return result;

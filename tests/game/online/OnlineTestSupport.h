@@ -22,6 +22,7 @@
 #include "game/foundation/TimeScale.h"
 #include "game/online/BackendUtils.h"
 #include "game/online/ConnectionStatus.h"
+#include "game/online/FreshStart.h"
 #include "game/online/MyProfile.h"
 #include "game/scenes/AssetTemplates.h"
 #include "game/scenes/GameScenes.h"
@@ -75,21 +76,7 @@ class OnlineTest : public backendtest::BackendTest {
   virtual void AddScripts(backend::server::ScriptRegistry&) {}
 
   // Everything a fresh start of the program would begin with (the data folder stays).
-  void ResetGame() {
-    engine::PlayerPrefs::ResetForTests(gameData_.path());
-    engine::SystemInfo::ResetForTests();
-    TimeScale::Reset();
-    MyProfile::ResetForTests();
-    MyProfile::titleId = "vantorra";
-    PlayerProfile::ResetForTests();
-    TitleData::ResetForTests();
-    ProfileSession::Reset();
-    Catalog::loaded = false;
-    ConnectionStatus::connected = false;
-    ConnectionStatus::paused = false;
-    Const::forceUpdateVersion = 1;
-    services::AnalyticsService::ResetForTests();
-  }
+  void ResetGame() { ResetToFreshStart(gameData_.path()); }
 
   void Frame(float dt = 0.05f) {
     engine::MainThreadQueue::JoinWorkers();
