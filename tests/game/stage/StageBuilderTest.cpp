@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
@@ -9,7 +10,12 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Random.h"
+#include "engine/core/Resources.h"
 #include "engine/nav/NavMesh.h"
+#include "game/scenes/GameSceneBuilder.h"
+#include "game/scenes/HazardTemplates.h"
+#include "game/scenes/StagePoolsLayout.h"
+#include "game/stage/StageImageFile.h"
 #include "game/stage/SawChains.h"
 #include "tests/game/stage/StageSceneFixture.h"
 
@@ -474,5 +480,69 @@ TEST_F(MountainGeneratorTest, ChunkSidesBelowOneBuildNothing) {
   EXPECT_TRUE(Bands().empty());
   EXPECT_EQ(mountains->lastPosz, -10);
 }
+
+// --- The shipped images with the shipped pools ----------------------------------------------------
+
+namespace shipped {
+
+class ShippedStagesBuildTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    StageScene::Reset();
+    engine::Resources::SetRoot({});
+    game::RegisterAssetTemplates();
+    game::RegisterHazardTemplates(StagePoolsLayout::Shipped());
+    engine::LogCapture quiet;
+    flow = engine::GameObject::Create("StageManager")->AddComponent<StageManager>();
+    game::BuildEnemiesManager();
+    game::BuildStagePools(StagePoolsLayout::Shipped());
+    textures = engine::GameObject::Create("StageTextures")->AddComponent<StageTextures>();
+    textures->obstacleMesh = StageScene::MeshPool("WallMeshes", MeshType::cube);
+    textures->waterMesh = StageScene::MeshPool("WaterMeshes", MeshType::plane);
+    StageScene::FixedPool<UnknownPool, UnkownPixel>("Unknown", 8);
+    engine::Engine::Step(1.f / 60.f);
+  }
+  void TearDown() override { StageScene::Reset(); }
+
+  StageManager* flow = nullptr;
+  StageTextures* textures = nullptr;
+};
+
+// Every shipped image, built one after the other as a run's window would hold them: each claims
+// all its pixels, writes sane edges and starts where the previous one ended.
+TEST_F(ShippedStagesBuildTest, EveryShippedImageBuildsInARowOfStages) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(StageImageFile::folder()))
+    if (entry.path().extension() == ".png") names.push_back(entry.path().stem().string());
+  std::sort(names.begin(), names.end());
+  ASSERT_FALSE(names.empty());
+  std::vector<std::unique_ptr<Stage>> window;
+  Vector3 start{0.f, 0.f, -1.f};
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    const auto image = StageImageFile::Load(name);
+    ASSERT_NE(image, nullptr);
+    engine::LogCapture log;
+    auto stage = textures->GenerateFromImage(*image, 1, start, false);
+    ASSERT_NE(stage, nullptr);
+    EXPECT_FALSE(log.Contains("invalid color"));
+    EXPECT_EQ(stage->endPosition.z, start.z + static_cast<float>(image->height));
+    EXPECT_EQ(stage->endPosition.x, start.x) << "the exit is centred";
+    for (int z = static_cast<int>(start.z); z < static_cast<int>(stage->endPosition.z); ++z) {
+      ASSERT_TRUE(flow->stageEdges.contains(z)) << "row " << z;
+      const Vector2Int edge = flow->stageEdges.at(z);
+      EXPECT_LT(edge.x, edge.y) << "row " << z;
+      EXPECT_LT(std::abs(edge.x) + std::abs(edge.y), 300) << "row " << z;
+    }
+    start = stage->endPosition;
+    window.push_back(std::move(stage));
+    if (window.size() > 3) {
+      window.front()->Deactivate();
+      window.erase(window.begin());
+    }
+  }
+}
+
+}  // namespace shipped
 
 }  // namespace

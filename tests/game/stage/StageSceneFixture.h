@@ -122,6 +122,8 @@ class StageScene : public testing::Test {
   }
   void TearDown() override { Reset(); }
 
+ public:
+  // The pieces, also for fixtures that build the rest of the scene otherwise.
   static void Reset() {
     engine::Engine::Reset();
     TimeScale::Reset();
@@ -200,6 +202,7 @@ class StageScene : public testing::Test {
     return data;
   }
 
+ protected:
   // Without `withSaw` the scene has no saw kind.
   DynamicObstacleManager* BuildHazards(bool withSaw = true) {
     auto* manager = Make<DynamicObstacleManager>("Hazards");
