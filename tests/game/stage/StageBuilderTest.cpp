@@ -289,6 +289,7 @@ TEST_F(StageBuilderTest, EveryOpenSideOfAWaterTileGetsAnEdgeTurnedTowardsIt) {
   const std::vector<Case> cases = {
       {{"..E..", "..~..", "....."}, {180.f, 90.f, 270.f, 0.f}},
       {{"..E..", ".~~..", "....."}, {180.f, 90.f, 0.f, 180.f, 270.f, 0.f}},
+      {{"..E..", ".~~~.", ".~~~.", "....."}, {180.f, 180.f, 180.f, 0.f, 0.f, 0.f, 90.f, 90.f, 270.f, 270.f}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rows[1]);
@@ -297,9 +298,9 @@ TEST_F(StageBuilderTest, EveryOpenSideOfAWaterTileGetsAnEdgeTurnedTowardsIt) {
     ASSERT_NE(stage, nullptr);
     std::multiset<float> yaws;
     for (PoolItem* edge : ShownOf(ObstacleType::Water_edge)) {
-      const float turn = Turn(Yaw(edge));
-      yaws.insert(std::round(turn));
-      EXPECT_EQ(edge->transform().position().z, 0.f);
+      yaws.insert(std::round(Turn(Yaw(edge))));
+      const Vector3 at = edge->transform().position();
+      EXPECT_NE(std::find(stage->waterPos.begin(), stage->waterPos.end(), at), stage->waterPos.end()) << "on a water tile";
     }
     EXPECT_EQ(yaws, c.yaws);
     EXPECT_FALSE(stage->Holds(ShownOf(ObstacleType::Water_edge)[0])) << "edges are not the stage's";
