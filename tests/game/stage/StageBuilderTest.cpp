@@ -206,6 +206,17 @@ TEST_F(StageBuilderTest, FewRandomEnemiesAreHardOnesAndManyAreEasyOnes) {
   }
 }
 
+TEST_F(StageBuilderTest, RandomEnemyDrawsLeaveTheRunsSeededGeneratorAlone) {
+  Ferrovane::Json::GameSecurity security;
+  security.randomSeed = 99;
+  PlayerProfile::gameSecurity.emplace(security);
+  Ferrovane::Utils::RandomNumberGenerator fresh(99);
+  auto stage = Build({"..E..", "??.??"});
+  ASSERT_NE(stage, nullptr);
+  EXPECT_EQ(stage->enemyList.size(), 4u);
+  EXPECT_EQ(PlayerProfile::gameSecurity->random.NextRange(0, 1000000), fresh.NextRange(0, 1000000));
+}
+
 TEST_F(StageBuilderTest, ARandomEnemyWithoutACandidateKindIsLoggedAndLeftOut) {
   for (const auto& data : enemies->enemyData)
     if (data->name() == "Medium") data->maxCount = 0;

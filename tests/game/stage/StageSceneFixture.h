@@ -17,6 +17,7 @@
 #include "game/actors/enemies/EnemiesManager.h"
 #include "game/actors/enemies/Enemy.h"
 #include "game/data/AssetManager.h"
+#include "game/data/PlayerProfile.h"
 #include "game/foundation/EnumText.h"
 #include "game/foundation/PoolBase.h"
 #include "game/foundation/TimeScale.h"
@@ -128,6 +129,7 @@ class StageScene : public testing::Test {
     engine::Engine::Reset();
     TimeScale::Reset();
     RunHooks::Reset();
+    PlayerProfile::gameSecurity.reset();
   }
 
   template <class T>
