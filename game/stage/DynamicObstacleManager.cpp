@@ -116,11 +116,16 @@ PoolItem* DynamicObstacleManager::SpawnObstacle(engine::Color32 obstacleType, en
   return found->second->OnShowPoolItem(pos, engine::Quaternion::identity());
 }
 
-Saw* DynamicObstacleManager::SpawnSaw(Stage& stage, engine::Vector3 centre, int tiles, bool horizontal) {
+Saw* DynamicObstacleManager::SpawnSaw(Stage& stage, engine::Color32 sawColor, engine::Vector3 centre, int tiles,
+                                      bool horizontal) {
   bool ignored = false;
-  auto* saw = dynamic_cast<Saw*>(SpawnObstacle(StageLegend::saw, centre, ignored));
+  PoolItem* item = SpawnObstacle(sawColor, centre, ignored);
+  auto* saw = dynamic_cast<Saw*>(item);
   if (!saw) {
-    engine::Debug::LogError("DynamicObstacleManager: no saw kind to place at the rail");
+    if (item) item->set_active(false);
+    engine::Debug::LogError("DynamicObstacleManager: no saw kind of the colour " + ColourText(sawColor) +
+                            "; the rail of " + std::to_string(tiles) + " tiles at (" + std::to_string(centre.x) + ", " +
+                            std::to_string(centre.z) + ") is skipped");
     return nullptr;
   }
   saw->transform().set_rotation(engine::Quaternion::Euler(0.f, horizontal ? 0.f : 90.f, 0.f));

@@ -33,8 +33,10 @@ class DynamicObstacleManager : public engine::Behaviour {
   // The kind's item shown at pos with no rotation, and whether it wants a wall block under it;
   // null (and false) when no kind has the colour.
   PoolItem* SpawnObstacle(engine::Color32 obstacleType, engine::Vector3 pos, bool& shouldSpawnObstacle);
-  // A saw rail of `tiles` tiles centred at `centre`, recorded in its stage like the other hazards.
-  Saw* SpawnSaw(Stage& stage, engine::Vector3 centre, int tiles, bool horizontal);
+  // A saw rail of `tiles` tiles centred at `centre`, turned 0° when horizontal and 90° otherwise,
+  // recorded in its stage like the other hazards. Null, with a logged error, when the kind of
+  // `sawColor` is missing or is not a saw: the rail is skipped.
+  Saw* SpawnSaw(Stage& stage, engine::Color32 sawColor, engine::Vector3 centre, int tiles, bool horizontal);
   std::shared_ptr<ObstacleData> GetEnemyData(engine::Color32 color) const;
 
   static std::uint32_t Key(engine::Color32 c);

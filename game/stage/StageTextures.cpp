@@ -4,9 +4,25 @@
 #include <climits>
 #include <string>
 
+#include <unordered_set>
+#include <utility>
+
 #include "engine/core/Debug.h"
+#include "engine/core/Random.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Quaternion.h"
+#include "game/actors/AbilitiesManager.h"
+#include "game/actors/AbilityPickup.h"
+#include "game/actors/enemies/EnemiesManager.h"
+#include "game/actors/enemies/Enemy.h"
 #include "game/data/AssetManager.h"
 #include "game/data/PlayerProfile.h"
+#include "game/stage/Crate.h"
+#include "game/stage/DynamicObstacle.h"
+#include "game/stage/DynamicObstacleManager.h"
+#include "game/stage/ObstacleManager.h"
+#include "game/stage/SawChains.h"
+#include "game/stage/StageBuilder.h"
 #include "game/stage/StageManager.h"
 #include "game/stage/StageTester.h"
 
@@ -176,4 +192,140 @@ std::shared_ptr<const StageImage> StageTextures::GetRandomStageTexture(int stage
 void StageTextures::ConsumeTextures(int stage) {
   bool isBoss = false;
   for (int s = 0; s <= stage; ++s) GetRandomStageTexture(s, isBoss);
+}
+
+std::unique_ptr<Stage> StageTextures::GenerateFromImage(int stage, engine::Vector3 startPosition, bool forceInitialStage) {
+  bool isBoss = false;
+  std::shared_ptr<const StageImage> image = forceInitialStage ? initialStage : GetRandomStageTexture(stage, isBoss);
+  if (!image) {
+    engine::Debug::LogError("StageTextures: stage " + std::to_string(stage) + " has no image; it is not built");
+    return nullptr;
+  }
+  return GenerateFromImage(*image, stage, startPosition, isBoss && !forceInitialStage);
+}
+
+std::unique_ptr<Stage> StageTextures::GenerateFromImage(const StageImage& image, int stage, engine::Vector3 startPosition,
+                                                        bool isBoss) {
+  if (const std::string why = StageBuilder::Refusal(image, colorObstacleExit); !why.empty()) {
+    engine::Debug::LogError("StageTextures: stage " + std::to_string(stage) + " is not built: the stage image \"" +
+                            image.name + "\" " + why);
+    return nullptr;
+  }
+  auto built = std::make_unique<Stage>();
+  built->startPosition = startPosition;
+  built->stageNumber = stage;
+  built->name = image.name;
+  built->isBoss = isBoss;
+  StageManager* flow = StageManager::Instance();
+  if (!flow) engine::Debug::LogError("StageTextures: no stage manager; the edges of \"" + image.name + "\" are not kept");
+  return StageBuilder(*this, image, std::move(built), flow ? &flow->stageEdges : nullptr).Build();
+}
+
+PoolItem* StageTextures::SpawnObstacle(ObstacleType oType, engine::Vector3 pos, Stage& controller) {
+  ObstacleManager* obstacles = ObstacleManager::Instance();
+  if (!obstacles) {
+    engine::Debug::LogError("StageTextures: no obstacle manager to place a static item");
+    return nullptr;
+  }
+  PoolItem* item = obstacles->OnShowPoolItem(oType, pos, engine::Quaternion::identity());
+  if (item) controller.pooledItems.emplace_back(item);
+  return item;
+}
+
+bool StageTextures::SpawnEnemy(engine::Color32 eType, engine::Vector3 pos, Stage& controller) {
+  EnemiesManager* enemies = EnemiesManager::Instance();
+  PoolItem* item = enemies ? enemies->SpawnEnemy(eType, pos) : nullptr;
+  auto* enemy = dynamic_cast<Enemy*>(item);
+  if (!enemy) {
+    if (item) item->set_active(false);
+    return false;
+  }
+  controller.enemyList.emplace_back(enemy);
+  controller.pooledItems.emplace_back(enemy);
+  return true;
+}
+
+bool StageTextures::SpawnDynamicObstacle(engine::Color32 eType, engine::Vector3 pos, Stage& controller, bool& spawnObstacle) {
+  spawnObstacle = false;
+  DynamicObstacleManager* hazards = DynamicObstacleManager::Instance();
+  PoolItem* item = hazards ? hazards->SpawnObstacle(eType, pos, spawnObstacle) : nullptr;
+  if (!dynamic_cast<DynamicObstacle*>(item)) {
+    if (item) item->set_active(false);
+    spawnObstacle = false;
+    return false;
+  }
+  if (dynamic_cast<Crate*>(item)) controller.hasCrate = true;
+  controller.pooledItems.emplace_back(item);
+  return true;
+}
+
+bool StageTextures::SpawnPickup(engine::Color32 pType, engine::Vector3 pos, Stage& controller) {
+  AbilitiesManager* abilities = AbilitiesManager::Instance();
+  if (pType != colorRandomPickup && !(abilities && abilities->AbilityExist(pType))) return false;
+  ObstacleManager* obstacles = ObstacleManager::Instance();
+  PoolItem* item = obstacles ? obstacles->OnShowPoolItem(ObstacleType::Obstacle_pickup, pos, engine::Quaternion::identity())
+                             : nullptr;
+  auto* pickup = dynamic_cast<AbilityPickup*>(item);
+  if (!pickup) {
+    if (item) item->set_active(false);
+    engine::Debug::LogError("StageTextures: the pickup pool gives no ability pickup; \"" + controller.name +
+                            "\" has one pickup fewer");
+    return false;
+  }
+  pickup->SetupAbility(pType);
+  controller.hasPickups = true;
+  controller.pooledItems.emplace_back(pickup);
+  return true;
+}
+
+void StageTextures::SetupWaterEdges(const Stage& controller) {
+  ObstacleManager* obstacles = ObstacleManager::Instance();
+  if (!obstacles || controller.waterPos.empty()) return;
+  // The water tiles by their rounded (x, z), packed into one key.
+  auto key = [](long long x, long long z) { return (x << 32) ^ (z & 0xffffffffLL); };
+  std::unordered_set<long long> water;
+  water.reserve(controller.waterPos.size());
+  for (const engine::Vector3& w : controller.waterPos)
+    water.insert(key(engine::Mathf::RoundToInt(w.x), engine::Mathf::RoundToInt(w.z)));
+  for (const engine::Vector3& w : controller.waterPos) {
+    const long long x = engine::Mathf::RoundToInt(w.x), z = engine::Mathf::RoundToInt(w.z);
+    // A side without water gets an edge, turned to face it: ahead, left, right, behind.
+    const std::pair<long long, float> sides[] = {
+        {key(x, z + 1), 180.f}, {key(x - 1, z), 90.f}, {key(x + 1, z), -90.f}, {key(x, z - 1), 0.f}};
+    for (const auto& [neighbour, yaw] : sides)
+      if (!water.contains(neighbour))
+        obstacles->OnShowPoolItem(ObstacleType::Water_edge, w, engine::Quaternion::Euler(0.f, yaw, 0.f));
+  }
+}
+
+void StageTextures::SetupSaws(const std::vector<engine::Vector3>& sawPos, Stage& controller) {
+  if (sawPos.empty()) return;
+  DynamicObstacleManager* hazards = DynamicObstacleManager::Instance();
+  if (!hazards) {
+    engine::Debug::LogError("StageTextures: no hazard manager; the saw rails of \"" + controller.name + "\" are skipped");
+    return;
+  }
+  for (const Saw::SawData& chain : SawChains::Group(sawPos)) {
+    engine::Vector3 centre = engine::Vector3::zero();
+    for (const engine::Vector3& p : chain.points) centre += p;
+    centre /= static_cast<float>(chain.points.size());
+    hazards->SpawnSaw(controller, sawColor, centre, static_cast<int>(chain.points.size()),
+                      chain.direction == SawDirection::horizontal);
+  }
+}
+
+engine::Color32 StageTextures::GetRandomEnemyType(EnemyDifficulty eDifficulty) const {
+  std::vector<engine::Color32> candidates;
+  candidates.reserve(24);
+  if (EnemiesManager* enemies = EnemiesManager::Instance())
+    for (const auto& data : enemies->enemyData) {
+      if (!data || !HasFlags(data->difficulty, eDifficulty)) continue;
+      const auto same = std::count(candidates.begin(), candidates.end(), data->spawnColor);
+      if (same < data->maxCount) candidates.push_back(data->spawnColor);
+    }
+  if (candidates.empty()) {
+    engine::Debug::LogError("could not add any candidate, all limits exceeded!");
+    return {0, 0, 0, 0};
+  }
+  return candidates[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(candidates.size())))];
 }

@@ -6,16 +6,29 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Object.h"
 #include "engine/math/Color32.h"
+#include "engine/math/Vector3.h"
 #include "game/data/ChapterData.h"
+#include "game/data/Enums.h"
 #include "game/data/GameData.h"
+#include "game/foundation/PoolBase.h"
 #include "game/foundation/utils/RandomNumberGenerator.h"
+#include "game/stage/ObstacleType.h"
+#include "game/stage/Stage.h"
 #include "game/stage/StageImage.h"
 #include "game/stage/StageLegend.h"
 
 // The stage images of the game scene: the colour legend, the chapters and the rule that turns a
 // stage number into an image, drawing mob and boss images without repeats from the run's seeded
-// generator. The run always plays the first chapter.
+// generator (the run always plays the first chapter); and the stage builder, which turns an image
+// into a Stage standing in the world.
+//
+// A build reaches the scene through: StageManager::Instance() (its stageEdges), ObstacleManager
+// (collider-block, gate, pickup and water-edge pools), DynamicObstacleManager (hazards and saw
+// rails), EnemiesManager (enemies and their data), AbilitiesManager (pickup abilities),
+// UnknownPool (unknown-pixel markers) and the two mesh pools below. A missing one is logged and
+// its part of the stage is skipped.
 class StageTextures : public engine::Behaviour {
  public:
   engine::Color32 colorGround = StageLegend::ground;
@@ -33,6 +46,10 @@ class StageTextures : public engine::Behaviour {
   std::shared_ptr<const StageImage> initialStage;        // scene data
   // The run's tuning (healFrecuency, bossFrecuency, stageLevelFrecuency); AssetManager's when created.
   std::shared_ptr<const GameData> gameData;
+  // The run flow's mesh pools (ProceduralMesh items: cube for walls, plane for water), set by the
+  // scene builder.
+  engine::Ref<PoolBase> obstacleMesh;
+  engine::Ref<PoolBase> waterMesh;
 
   // Per mob level, the indices into its options not yet drawn in this run.
   std::vector<std::vector<int>> candidates;
@@ -61,6 +78,36 @@ class StageTextures : public engine::Behaviour {
   std::shared_ptr<const StageImage> GetRandomStageTexture(int stage, bool& isBoss);
   // Replays the draws of stages 0 to `stage` and drops the images (resuming a saved run).
   void ConsumeTextures(int stage);
+
+  // Builds stage number `stage` with its bottom row at startPosition, from the initial-stage image
+  // when forceInitialStage is set (the first stage of a resumed run), else from the texture
+  // choice. Writes one edge row per image row into StageManager::stageEdges, shows the stage's
+  // items, starts the wall and water mesh builds and the navigation-mesh bake (added by
+  // Stage::Activate). Null, with a logged error and nothing shown, when the stage has no image or
+  // the image is unusable (not exactly one exit, or it is not in the top row): the run flow ends
+  // the run then.
+  std::unique_ptr<Stage> GenerateFromImage(int stage, engine::Vector3 startPosition, bool forceInitialStage);
+  // The same from a given image (the texture choice already made).
+  std::unique_ptr<Stage> GenerateFromImage(const StageImage& image, int stage, engine::Vector3 startPosition, bool isBoss);
+
+  // The build's steps, each for one tile of `controller`.
+  // A static item of the pool of oType at pos, no rotation, recorded in the stage; null without one.
+  PoolItem* SpawnObstacle(ObstacleType oType, engine::Vector3 pos, Stage& controller);
+  // An enemy of the kind whose spawn colour is eType; false when the manager gives none.
+  bool SpawnEnemy(engine::Color32 eType, engine::Vector3 pos, Stage& controller);
+  // A hazard of the kind whose spawn colour is eType; spawnObstacle tells whether it stands on a
+  // wall block. A crate sets hasCrate. False when no hazard of that colour exists.
+  bool SpawnDynamicObstacle(engine::Color32 eType, engine::Vector3 pos, Stage& controller, bool& spawnObstacle);
+  // An ability pickup for colorRandomPickup (an ability drawn there) or an ability's colour.
+  bool SpawnPickup(engine::Color32 pType, engine::Vector3 pos, Stage& controller);
+  // A water-edge item on each open side of every water tile (not recorded in the stage).
+  void SetupWaterEdges(const Stage& controller);
+  // One saw rail per chain of saw tiles (SawChains), recorded in the stage; a missing saw kind
+  // skips the rail with a logged error.
+  void SetupSaws(const std::vector<engine::Vector3>& sawPos, Stage& controller);
+  // The spawn colour of a random enemy kind of that difficulty (the engine's unseeded draws, not
+  // the run's generator), or (0, 0, 0, 0) with a logged error when there is none.
+  engine::Color32 GetRandomEnemyType(EnemyDifficulty eDifficulty) const;
 
   // Whether the chapter, tutorial, scene images and tuning can serve a run: every mob level has
   // options, there are boss, heal, initial and final-boss images, no image is missing and every

@@ -524,7 +524,7 @@ TEST_F(HazardLoadTest, BadHazardDataIsRefusedAtLoadAndTheRestServesItsColours) {
   EXPECT_EQ(manager->GetEnemyData({128, 0, 0, 255}), nullptr);
 
   Stage stage;
-  Saw* rail = manager->SpawnSaw(stage, {0.f, 0.f, 5.f}, 3, false);
+  Saw* rail = manager->SpawnSaw(stage, StageLegend::saw, {0.f, 0.f, 5.f}, 3, false);
   ASSERT_NE(rail, nullptr);
   EXPECT_TRUE(stage.Holds(rail)) << "saws are recorded with the stage's hazards";
   EXPECT_EQ(rail->width, 3.f);
