@@ -8,6 +8,8 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/core/Template.h"
 #include "engine/nav/NavMesh.h"
 #include "game/actors/BallisticManager.h"
@@ -226,6 +228,54 @@ TEST_F(EnemyKindsTest, AGrenadierNeverShootsAndEndsItsThrowWhenTheGrenadeLeaves)
   EXPECT_LT(static_cast<float>(throwFrames) * kDt / static_cast<float>(throws), 1.f) << "well within the 3 s cap";
 }
 
+TEST_F(EnemyKindsTest, ARiflemanCloseToAMechInSightEndsItsRunAboutElevenTimesSooner) {
+  auto data = KindData();
+  data->bulletType = BulletType::Bullet;
+  data->runDurationTime = {2.2f, 2.2f};
+  PlaceMech({0.f, 0.f, 9.f});  // 5 away, well within 0.8 of its reach
+  Soldier* soldier = Spawn<Soldier>("_Enemy_Soldier", {0.f, 0.f, 4.f}, data);
+  ASSERT_TRUE(soldier->canMove);
+  soldier->SetState(Soldier::SoldierState::RunForward);
+  int frames = 0;
+  for (; frames < 200 && soldier->state == Soldier::SoldierState::RunForward; ++frames) Step();
+  const float seconds = static_cast<float>(frames) * kDt;
+  EXPECT_NEAR(seconds, 2.2f / 11.f, 0.05f);
+}
+
+TEST_F(EnemyKindsTest, ABrawlerStrikesByItsClipAndAFlamersJetBurnsExactlyWhileItShoots) {
+  auto brawlerData = KindData(EnemyType::SoldierMelee);
+  brawlerData->attackDistance = 1.6f;
+  Soldier* brawler = Spawn<Soldier>("_Enemy_SoldierMelee", {0.f, 0.f, 11.f}, brawlerData);
+  brawler->SetState(Soldier::SoldierState::Idle);
+  const int full = mech->hp();
+  bool struck = false;
+  for (int i = 0; i < 150; ++i) {
+    Step();
+    EXPECT_NE(brawler->state, Soldier::SoldierState::Shooting);
+    struck = struck || brawler->state == Soldier::SoldierState::MeleeAttack;
+  }
+  EXPECT_TRUE(struck);
+  EXPECT_LT(mech->hp(), full);
+  EXPECT_EQ((full - mech->hp()) % 10, 0) << "whole blows of its melee damage";
+  brawler->gameObject().SetActive(false);
+
+  auto flamerData = KindData();
+  flamerData->bulletType = BulletType::FlameHitBox;
+  flamerData->attackDurationRange = {0.5f, 0.5f};
+  Soldier* flamer = Spawn<Soldier>("_Enemy_SoldierFlamer", {0.f, 0.f, 8.f}, flamerData);
+  EXPECT_TRUE(flamer->CanSeePlayer());
+  flamer->SetState(Soldier::SoldierState::Idle);
+  int burning = 0;
+  for (int i = 0; i < 240; ++i) {
+    Step();
+    const bool shooting = flamer->state == Soldier::SoldierState::Shooting && flamer->timer > 0.f;
+    EXPECT_EQ(flamer->isFlameActivated, shooting);
+    EXPECT_EQ(flamer->flameVfx->ps->isEmitting(), flamer->isFlameActivated);
+    burning += flamer->isFlameActivated;
+  }
+  EXPECT_GT(burning, 0);
+}
+
 // --- the drone and the melee ------------------------------------------------------------------------
 
 TEST_F(EnemyKindsTest, ADroneEndsItsRunWithinItsDistanceAndClosesInNoFurther) {
@@ -389,6 +439,50 @@ TEST_F(EnemyKindsTest, RadarsWokenTogetherFireTheirFirstSalvosAtDifferentMoments
   EXPECT_LE(std::max(first[0], first[1]), 3.f);
   EXPECT_NE(first[0], first[1]);
   EXPECT_EQ(nukes, 4);  // one salvo of two each
+}
+
+TEST_F(EnemyKindsTest, ATurretLeavesItsWreckAndARadarItsPassingSmoke) {
+  auto data = KindData(EnemyType::Turret);
+  data->HP = 10;
+  data->bulletType = BulletType::FastBullet;
+  Turret* turret = Spawn<Turret>("_Enemy_Turret", {0.f, 0.f, 4.f}, data);
+  EXPECT_TRUE(turret->aliveGO->activeSelf());
+  EXPECT_FALSE(turret->deathGO->activeSelf());
+  turret->DoDamage(10, false);
+  EXPECT_TRUE(turret->isDead());
+  EXPECT_FALSE(turret->weapon->firing);
+  EXPECT_TRUE(turret->deathGO->activeSelf());
+  EXPECT_FALSE(turret->aliveGO->activeSelf());
+  turret->gameObject().SetActive(true);  // shown again by its pool: intact
+  EXPECT_TRUE(turret->aliveGO->activeSelf());
+  EXPECT_FALSE(turret->deathGO->activeSelf());
+
+  TurretRadar* radar = Spawn<TurretRadar>("_Enemy_TurretRadar", {2.f, 0.f, 4.f}, data);
+  const auto smoke = [] {
+    int count = 0;
+    for (const auto* ps : engine::FindObjectsOfType<engine::ParticleSystem>())
+      count += ps->gameObject().name() == "RadarSmoke(Clone)";
+    return count;
+  };
+  radar->DoDamage(10, false);
+  EXPECT_EQ(smoke(), 1);
+  Step(static_cast<int>(TurretRadar::kDeathEffectTime / kDt) + 2, kDt);
+  EXPECT_EQ(smoke(), 0);
+}
+
+TEST_F(EnemyKindsTest, TheShippedPoolsMakeEveryRegularKind) {
+  manager->LoadAssets();
+  int kinds = 0;
+  for (const auto& data : manager->enemyData) {
+    if (data->type == EnemyType::Boss) continue;
+    SCOPED_TRACE(data->name());
+    ++kinds;
+    const auto pool = manager->pools.find(data->spawnColor);
+    ASSERT_NE(pool, manager->pools.end());
+    EXPECT_EQ(pool->second->pool.size(), static_cast<std::size_t>(2 * data->maxCount));
+    for (const auto& item : pool->second->pool) EXPECT_NE(dynamic_cast<Enemy*>(item.get()), nullptr);
+  }
+  EXPECT_EQ(kinds, 11);  // the eight kinds, the soldier in four variants
 }
 
 // --- divisions and angles ---------------------------------------------------------------------------
