@@ -62,6 +62,11 @@ class EnemyKindsTest : public actors_test::EnemyTest {
     PlaceMech({0.f, 0.f, 12.f});
   }
 
+  void TearDown() override {
+    Const::godMode = false;
+    EnemyTest::TearDown();
+  }
+
   void PlaceMech(Vector3 at) {
     mech->transform().set_position(at);
     Step();
@@ -483,6 +488,38 @@ TEST_F(EnemyKindsTest, TheShippedPoolsMakeEveryRegularKind) {
     for (const auto& item : pool->second->pool) EXPECT_NE(dynamic_cast<Enemy*>(item.get()), nullptr);
   }
   EXPECT_EQ(kinds, 11);  // the eight kinds, the soldier in four variants
+}
+
+TEST_F(EnemyKindsTest, EveryShippedKindFightsTheMechInsideTheCorridorWithoutErrors) {
+  manager->LoadAssets();
+  Const::godMode = true;  // the mech outlives them all; its hits still show
+  int hitsOnMech = 0;
+  RunHooks::damageText = [this, &hitsOnMech](Vector3 at, const std::string&, engine::Color) {
+    hitsOnMech += Vector3::Distance(at, mech->transform().position()) < 0.01f;
+  };
+  PlaceMech({0.f, 0.f, 15.f});
+  std::vector<Enemy*> enemies;
+  float z = 4.f;
+  for (const auto& data : manager->enemyData) {
+    if (data->type == EnemyType::Boss) continue;
+    const Vector3 at{z < 15.f ? -3.f : 3.f, 0.f, z};
+    auto* enemy = dynamic_cast<Enemy*>(manager->SpawnEnemy(data->spawnColor, at));
+    ASSERT_NE(enemy, nullptr) << data->name();
+    enemy->Activate();
+    enemies.push_back(enemy);
+    z += 2.f;
+  }
+  engine::LogCapture log;
+  for (int i = 0; i < 1200; ++i) {
+    Step();
+    for (const Enemy* enemy : enemies) {
+      if (!enemy->gameObject().activeSelf()) continue;
+      const Vector3 p = enemy->transform().position();
+      ASSERT_TRUE(p.x > -6.5f && p.x < 6.5f && p.z > -0.5f && p.z < 30.5f) << enemy->gameObject().name();
+    }
+  }
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+  EXPECT_GT(hitsOnMech, 0);
 }
 
 // --- divisions and angles ---------------------------------------------------------------------------
