@@ -522,6 +522,25 @@ TEST_F(EnemyKindsTest, EveryShippedKindFightsTheMechInsideTheCorridorWithoutErro
   EXPECT_GT(hitsOnMech, 0);
 }
 
+TEST_F(EnemyKindsTest, AFreshMechClearsAFirstStageOfEasyKindsInTenToThirtySeconds) {
+  manager->LoadAssets();
+  PlaceMech({0.f, 0.f, 2.f});
+  const Vector3 spots[] = {{-3.f, 0.f, 15.f}, {3.f, 0.f, 15.f}, {-4.f, 0.f, 9.f}, {4.f, 0.f, 9.f}, {0.f, 0.f, 20.f}};
+  std::size_t placed = 0;
+  for (const auto& data : manager->enemyData)
+    for (int twice = 0; twice < 2 && placed < std::size(spots) && HasFlags(data->difficulty, EnemyDifficulty::Easy); ++twice)
+      dynamic_cast<Enemy*>(manager->SpawnEnemy(data->spawnColor, spots[placed++]))->Activate();
+  ASSERT_EQ(placed, std::size(spots));
+  int frames = 0;
+  for (; frames < 60 * 60 && !manager->alive.empty() && !mech->isDead(); ++frames) Step();
+  EXPECT_FALSE(mech->isDead());
+  EXPECT_TRUE(manager->alive.empty());
+  // The fight alone, from where the mech stands; the walk to the gate comes on top.
+  const float seconds = static_cast<float>(frames) * kDt;
+  EXPECT_GE(seconds, 8.f);
+  EXPECT_LE(seconds, 30.f);
+}
+
 // --- divisions and angles ---------------------------------------------------------------------------
 
 TEST_F(EnemyKindsTest, AFlierLeavingTheMapTurnsTowardTheMechInRadians) {
