@@ -38,6 +38,7 @@
 #include "game/data/Const.h"
 #include "game/foundation/EnumText.h"
 #include "game/scenes/AnimatorControllerData.h"
+#include "game/scenes/EnemyTemplates.h"
 #include "game/scenes/HazardTemplates.h"
 #include "game/scenes/RunLayout.h"
 #include "game/scenes/StagePoolsLayout.h"
@@ -351,6 +352,7 @@ void BuildGameScene(engine::Scene&) {
   game->shieldPrefab = engine::Resources::LoadTemplate(kShieldVfx);
   game->freezePrefab = engine::Resources::LoadTemplate(kFreezeVfx);
   game->SetPlayer(BuildMech(layout));
+  RegisterEnemyTemplates();
   BuildEnemiesManager();
   BuildCameraRig(layout);
   BuildRunCanvas(layout);

@@ -28,6 +28,7 @@ using engine::Color32;
 // Characters that name data assets: enemies, hazards and abilities.
 const std::map<char, std::string> kEnemies = {
     {'s', "Soldier"}, {'m', "Melee"},  {'f', "FlyingMelee"}, {'b', "Bee"},    {'d', "Drone"},    {'j', "Jumper"},
+    {'p', "SoldierFlamer"}, {'g', "SoldierGrenade"}, {'e', "SoldierMelee"},
     {'t', "Turret"},  {'r', "TurretRadar"}, {'B', "BallMecha"}, {'O', "Bomber"}, {'M', "Mecha"}, {'S', "Splitter"},
 };
 const std::map<char, std::string> kHazards = {

@@ -90,7 +90,15 @@ TEST_F(ContentTest, SpawnColoursAreOpaqueDistinctAndNotLegendColours) {
 
 TEST_F(ContentTest, TwelveEnemyKindsCoverEveryRandomDifficulty) {
   const auto enemies = LoadAllClean<EnemyData>("Enemies");
-  EXPECT_EQ(enemies.size(), 12u);
+  // Twelve kinds; the soldier comes as rifleman, flamethrower, grenadier and brawler.
+  std::set<std::string> templates;
+  for (const EnemyData* e : enemies) templates.insert(e->prefab);
+  EXPECT_EQ(templates, (std::set<std::string>{"_Enemy_BallMecha", "_Enemy_Bee", "_Enemy_Bomber", "_Enemy_Drone",
+                                              "_Enemy_FlyingMelee", "_Enemy_Jumper", "_Enemy_Mecha", "_Enemy_Melee",
+                                              "_Enemy_Soldier", "_Enemy_SoldierFlamer", "_Enemy_SoldierGrenade",
+                                              "_Enemy_SoldierMelee", "_Enemy_Splitter", "_Enemy_Turret",
+                                              "_Enemy_TurretRadar"}));
+  EXPECT_EQ(enemies.size(), templates.size());
   for (EnemyDifficulty d : {EnemyDifficulty::Easy, EnemyDifficulty::Medium, EnemyDifficulty::Hard}) {
     const bool drawn = std::any_of(enemies.begin(), enemies.end(),
                                    [d](const EnemyData* e) { return HasFlags(e->difficulty, d) && e->maxCount >= 1; });
