@@ -38,6 +38,8 @@
 #include "game/data/Const.h"
 #include "game/foundation/EnumText.h"
 #include "game/scenes/AnimatorControllerData.h"
+#include "game/scenes/BossTemplates.h"
+#include "game/scenes/BossLayout.h"
 #include "game/scenes/HazardTemplates.h"
 #include "game/scenes/RunLayout.h"
 #include "game/scenes/StagePoolsLayout.h"
@@ -358,6 +360,7 @@ void BuildGameScene(engine::Scene&) {
   BuildEffects(layout);
   BuildEnvironment(layout);
   RegisterHazardTemplates(StagePoolsLayout::Shipped());
+  RegisterBossTemplates(BossLayout::Shipped());
   BuildStagePools(StagePoolsLayout::Shipped());
 }
 
