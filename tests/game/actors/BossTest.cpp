@@ -120,6 +120,46 @@ TEST_F(BossKindsTest, TheSplittersBarCountsEveryPieceAndGoesWithTheLastOneWhileA
   EXPECT_EQ(manager->alive.size(), 1u);
 }
 
+TEST_F(BossKindsTest, HeartsDropOnlyFromASplittersLastLivingPiece) {
+  game->data->dropHeartChanceBoss = 1.f;
+  int hearts = 0;
+  RunHooks::dropHeart = [&](Vector3, float, bool) { ++hearts; };
+  for (bool turretLives : {true, false}) {
+    SCOPED_TRACE(turretLives ? "beside a turret" : "alone");
+    hearts = 0;
+    Splitter* first = dynamic_cast<Splitter*>(SpawnKind("Splitter", {0.f, 0.f, 15.f}));
+    ASSERT_NE(first, nullptr);
+    TestEnemy* turret = turretLives ? EnemyTest::Spawn({5.f, 0.f, 28.f}) : nullptr;
+    first->DoDamage(first->hp(), false);
+    for (int kills = 1; kills < 7; ++kills) {
+      Splitter* piece = nullptr;
+      for (const auto& e : manager->alive)
+        if (auto* s = dynamic_cast<Splitter*>(e.get())) piece = s;
+      ASSERT_NE(piece, nullptr);
+      piece->DoDamage(piece->hp(), false);
+    }
+    EXPECT_EQ(hearts, turretLives ? 0 : 1);
+    if (turret) turret->gameObject().SetActive(false);
+  }
+}
+
+TEST_F(BossKindsTest, ABallStoppedAtTheLimitsLeavesIdleOnceItFacesTheMechAgain) {
+  mech->transform().set_position({4.f, 0.f, 0.5f});
+  auto* ball = dynamic_cast<BallMecha*>(SpawnKind("BallMecha", {-4.f, 0.f, 8.f}, [](EnemyData& d) {
+    d.idleDurationTime = {5.f, 5.f};
+    d.runDurationTime = {20.f, 20.f};
+  }));
+  ASSERT_NE(ball, nullptr);
+  ball->SetState(BallMecha::BallMechaState::Rolling);
+  ASSERT_TRUE(StepUntil([&] { return ball->recentCollision; }, 10.f, 0.02f)) << "it rolls to the stage's start";
+  EXPECT_LT(ball->transform().position().z, 2.f);
+  ASSERT_TRUE(StepUntil([&] { return ball->state == BallMecha::BallMechaState::Idle; }, 3.f, 0.02f));
+  const float idleFrom = engine::Time::time;
+  ASSERT_TRUE(StepUntil([&] { return ball->state != BallMecha::BallMechaState::Idle; }, 4.f, 0.02f));
+  EXPECT_LT(engine::Time::time - idleFrom, 2.f);  // long before its 5 s of idling
+  EXPECT_FALSE(ball->recentCollision);
+}
+
 TEST_F(BossKindsTest, AKillAllEndsASplitterPieceWithoutSplittingAndTakesItsBar) {
   auto* piece = dynamic_cast<Splitter*>(SpawnKind("Splitter", {0.f, 0.f, 15.f}));
   ASSERT_NE(piece, nullptr);
