@@ -12,6 +12,7 @@ void RunHooks::Reset() {
   xpBarToggle = nullptr;
   tokensCollected = nullptr;
   bossLifebar = nullptr;
+  bossLifebarSum = nullptr;
   playerLifebar = nullptr;
   playerLifebarHp = nullptr;
   lifebarAttach = nullptr;

@@ -39,6 +39,8 @@ struct RunHooks {
   // The boss life bar and the mech's life bar: bind to an actor, or unbind with null.
   static inline std::function<void(IEnemy*)> bossLifebar;
   static inline std::function<void(IPlayer*)> playerLifebar;
+  // The boss bar bound to a sum of hit points over several enemies: its value and maximum.
+  static inline std::function<void(int, int)> bossLifebarSum;
 
   // The mech's life bar takes its hit points.
   static inline std::function<void(int)> playerLifebarHp;

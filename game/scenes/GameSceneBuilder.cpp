@@ -38,6 +38,8 @@
 #include "game/data/Const.h"
 #include "game/foundation/EnumText.h"
 #include "game/scenes/AnimatorControllerData.h"
+#include "game/scenes/BossLayout.h"
+#include "game/scenes/BossTemplates.h"
 #include "game/scenes/EnemyTemplates.h"
 #include "game/scenes/HazardTemplates.h"
 #include "game/scenes/RunLayout.h"
@@ -360,6 +362,7 @@ void BuildGameScene(engine::Scene&) {
   BuildEffects(layout);
   BuildEnvironment(layout);
   RegisterHazardTemplates(StagePoolsLayout::Shipped());
+  RegisterBossTemplates(BossLayout::Shipped());
   BuildStagePools(StagePoolsLayout::Shipped());
 }
 

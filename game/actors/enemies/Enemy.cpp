@@ -244,16 +244,20 @@ bool Enemy::CollidingWithLimit(float s) const {
   return edges && (p.x + s >= static_cast<float>(edges->y) - 1.f || p.x - s <= static_cast<float>(edges->x) + 1.f);
 }
 
-bool Enemy::IsLeavingMap(float s) const {
+bool Enemy::IsLeavingMap(float s) const { return InwardAtLimits(s, transform().forward()) != Vector3::zero(); }
+
+Vector3 Enemy::InwardAtLimits(float s, Vector3 f) const {
+  Vector3 inward;
   const Stage* stage = ActiveStage();
-  if (!stage) return false;
+  if (!stage) return inward;
   const Vector3 p = transform().position();
-  const Vector3 f = transform().forward();
-  if ((f.z > 0.f && p.z + s > stage->endPosition.z - 1.5f) || (f.z < 0.f && p.z - s < stage->startPosition.z))
-    return true;
+  if (f.z > 0.f && p.z + s > stage->endPosition.z - 1.5f) inward.z -= 1.f;
+  if (f.z < 0.f && p.z - s < stage->startPosition.z) inward.z += 1.f;
   const engine::Vector2Int* edges = EdgesAt(p.z);
-  return edges && ((f.x > 0.f && p.x + s >= static_cast<float>(edges->y) - 1.f) ||
-                   (f.x < 0.f && p.x - s <= static_cast<float>(edges->x) + 1.f));
+  if (!edges) return inward;
+  if (f.x > 0.f && p.x + s >= static_cast<float>(edges->y) - 1.f) inward.x -= 1.f;
+  if (f.x < 0.f && p.x - s <= static_cast<float>(edges->x) + 1.f) inward.x += 1.f;
+  return inward;
 }
 
 // --- the mech ---------------------------------------------------------------------------------

@@ -95,6 +95,9 @@ class Enemy : public Shooter, public IEnemy {
   bool IsCollidingWithObstacle() const;
   bool CollidingWithLimit(float colldierSize) const;
   bool IsLeavingMap(float colldierSize) const;
+  // The sum of the inward normals of the limits that IsLeavingMap counts for a move along `dir`;
+  // zero while inside.
+  engine::Vector3 InwardAtLimits(float colldierSize, engine::Vector3 dir) const;
   bool MovingRandom() const;
   void TogglePathFinder(bool active);
   void DeployNukeRandomTarget(bool targeted);
