@@ -25,6 +25,7 @@
 #include "game/data/Const.h"
 #include "game/foundation/EnumText.h"
 #include "game/scenes/StagePoolsLayout.h"
+#include "game/scenes/StandInLook.h"
 #include "game/stage/Cannon.h"
 #include "game/stage/Crate.h"
 #include "game/stage/DynamicObstacleManager.h"
@@ -53,16 +54,6 @@ GameObject* Node(const std::string& name, GameObject* parent, int layer = Const:
   GameObject* go = GameObject::Create(name, parent ? &parent->transform() : nullptr);
   go->set_layer(layer);
   return go;
-}
-
-engine::ShapeRenderer* Look(GameObject* go, PrimitiveType type, Vector3 size, engine::Color color) {
-  auto* shape = go->AddComponent<engine::ShapeRenderer>();
-  shape->set_shape(type);
-  shape->set_size(size);
-  shape->set_radius(size.x * 0.5f);
-  shape->set_height(size.y);
-  shape->set_color(color);
-  return shape;
 }
 
 template <class C>
