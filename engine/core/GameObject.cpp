@@ -31,6 +31,18 @@ GameObject::GameObject(std::string name) : Object(std::move(name)) {
 
 GameObject::~GameObject() = default;
 
+GameObject* GameObject::Find(std::string_view name) {
+  for (Scene* scene : SceneManager::GetAllScenes())
+    for (GameObject* root : scene->GetRootGameObjects()) {
+      GameObject* found = nullptr;
+      root->ForEachInHierarchy([&](GameObject& go) {
+        if (!found && go.name() == name && go.activeInHierarchy()) found = &go;
+      });
+      if (found) return found;
+    }
+  return nullptr;
+}
+
 GameObject* GameObject::Create(std::string name, Transform* parent) {
   if (parent && parent->gameObject().destroying_) {
     Debug::LogError("GameObject '" + name + "': its parent '" + parent->gameObject().name() +

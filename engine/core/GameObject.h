@@ -30,6 +30,9 @@ constexpr int ExecutionOrderOf() {
 class GameObject final : public Object {
  public:
   static GameObject* Create(std::string name = "New Game Object", Transform* parent = nullptr);
+  // The first object named `name` that is active in the hierarchy, over every loaded scene (the
+  // persistent one last), roots in order, each hierarchy in pre-order; null when there is none.
+  static GameObject* Find(std::string_view name);
   ~GameObject() override;
 
   Transform& transform() const { return *transform_; }

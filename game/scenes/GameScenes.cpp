@@ -3,6 +3,7 @@
 #include "engine/core/SceneManager.h"
 #include "game/scenes/GameSceneBuilder.h"
 #include "game/scenes/MenuScene.h"
+#include "game/scenes/SideKitScene.h"
 #include "game/scenes/StartScene.h"
 
 namespace game {
@@ -20,6 +21,7 @@ void RegisterScenes() {
   engine::SceneManager::RegisterScene(static_cast<int>(SceneIndex::Start), "start", BuildStartScene);
   engine::SceneManager::RegisterScene(static_cast<int>(SceneIndex::Menu), "menu", BuildMenuScene);
   engine::SceneManager::RegisterScene(static_cast<int>(SceneIndex::Game), "game", BuildGame);
+  engine::SceneManager::RegisterScene(static_cast<int>(SceneIndex::SideKit), "sidekit", BuildSideKitScene);
 }
 
 }  // namespace game

@@ -1,10 +1,9 @@
 #include "game/scenes/StandInLook.h"
 
-#include "engine/core/GameObject.h"
-
 namespace game {
 
-engine::ShapeRenderer* Look(engine::GameObject* go, engine::PrimitiveType type, engine::Vector3 size, engine::Color color) {
+engine::ShapeRenderer* Look(engine::GameObject* go, engine::PrimitiveType type, engine::Vector3 size,
+                            engine::Color color) {
   auto* shape = go->AddComponent<engine::ShapeRenderer>();
   shape->set_shape(type);
   shape->set_size(size);

@@ -193,6 +193,28 @@ TEST_F(SceneTest, FindObjectOfTypeSearchesEveryScenePersistentOneLast) {
   EXPECT_EQ(FindObjectOfType<Recorder>()->gameObject().name(), "G");
 }
 
+TEST_F(SceneTest, FindByNameTakesTheFirstActiveObjectOverEveryScenePersistentOneLast) {
+  DontDestroyOnLoad(Make("Target"));
+  SceneManager::LoadScene("start");
+  Step();
+  SceneManager::LoadSceneAsync("game", LoadSceneMode::Additive);
+  Step();
+  GameObject* s = SceneManager::GetSceneByName("start")->GetRootGameObjects()[0];
+  GameObject* g = SceneManager::GetSceneByName("game")->GetRootGameObjects()[0];
+  GameObject* hidden = Make("Target", s);
+  hidden->SetActive(false);
+  GameObject* nested = Make("Target", Make("Folder", g));
+  EXPECT_EQ(GameObject::Find("Target"), nested);  // the inactive one in "start" is skipped
+  EXPECT_EQ(GameObject::Find("Folder/Target"), nullptr);  // names, not paths
+  EXPECT_EQ(GameObject::Find("S"), s);
+  EXPECT_EQ(GameObject::Find("Nobody"), nullptr);
+  hidden->SetActive(true);
+  EXPECT_EQ(GameObject::Find("Target"), hidden);
+  DestroyImmediate(hidden);
+  DestroyImmediate(g);
+  EXPECT_EQ(GameObject::Find("Target")->scene().name(), "DontDestroyOnLoad");
+}
+
 TEST_F(SceneTest, ABuilderThatThrowsIsLoggedAndKeepsWhatItMade) {
   LogCapture log;
   SceneManager::RegisterScene(3, "broken", [](Scene&) {
