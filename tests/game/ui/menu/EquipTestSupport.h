@@ -1,5 +1,6 @@
 #pragma once
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -16,11 +17,50 @@
 
 namespace gameuitest {
 
+// What the equipment screen and its details popup show, found by what the test knows.
+struct EquipProbe {
+  static UIScreenEquip& Screen() { return *UIScreenEquip::Instance(); }
+  static UIPopupEquipItemDetails& Details() {
+    return *UIPopupManagerMain::Instance()->GetPopup<UIPopupEquipItemDetails>(PopupType::EquipItemDetails);
+  }
+  // The shown tile of an item, in the grid or in a slot.
+  static UIEquipGearButton& Tile(const std::string& instance) {
+    for (const auto& tile : Screen().gearItems)
+      if (tile->gameObject().activeSelf() && tile->item.instanceId == instance) return *tile;
+    throw std::runtime_error("no tile shows " + instance);
+  }
+  // The instance ids the grid shows, in order.
+  static std::vector<std::string> Grid() {
+    std::vector<std::string> ids;
+    engine::Transform& grid = *Screen().gearTransform;
+    for (int i = 0; i < grid.childCount(); ++i) {
+      engine::Transform* child = grid.GetChild(i);
+      auto* tile = child->GetComponent<UIEquipGearButton>();
+      if (tile && child->gameObject().activeSelf()) ids.push_back(tile->item.instanceId);
+    }
+    return ids;
+  }
+  static std::string InSlot(std::size_t slot) {
+    UIEquipGearButton* held = Screen().equipSlots.at(slot)->equipped();
+    return held ? held->item.instanceId : std::string();
+  }
+  static std::string Equipped(std::size_t slot) {
+    const auto& entry = PlayerProfile::equippedItems.at(slot);
+    return entry ? *entry : std::string();
+  }
+  // Taps the item's tile: selects it and opens its details.
+  static UIPopupEquipItemDetails& Open(const std::string& instance) {
+    Tile(instance).OnClickItem();
+    return Details();
+  }
+
+};
+
 // The menu with a small catalog of its own under the shipped item ids (so the item assets give
 // names and texts): every item has 5 levels at every rarity; the pulse rifle's stat is 100 + 10 per
 // level, the scatter cannon's 100 + 5 per level. Upgrades cost 100, 200, 300, 400 SC and 1 to 4
 // blueprints. Six empty slots, no items.
-class EquipTest : public MenuTest {
+class EquipTest : public MenuTest, public EquipProbe {
  protected:
   void SetUp() override {
     MenuTest::SetUp();
@@ -71,41 +111,6 @@ class EquipTest : public MenuTest {
     UIScreenManager::Instance()->ShowScreen(ScreenType::Equip);
     ui.Step(1);
   }
-  static UIScreenEquip& Screen() { return *UIScreenEquip::Instance(); }
-  static UIPopupEquipItemDetails& Details() {
-    return *UIPopupManagerMain::Instance()->GetPopup<UIPopupEquipItemDetails>(PopupType::EquipItemDetails);
-  }
-  // The shown tile of an item, in the grid or in a slot.
-  static UIEquipGearButton& Tile(const std::string& instance) {
-    for (const auto& tile : Screen().gearItems)
-      if (tile->gameObject().activeSelf() && tile->item.instanceId == instance) return *tile;
-    throw std::runtime_error("no tile shows " + instance);
-  }
-  // The instance ids the grid shows, in order.
-  static std::vector<std::string> Grid() {
-    std::vector<std::string> ids;
-    engine::Transform& grid = *Screen().gearTransform;
-    for (int i = 0; i < grid.childCount(); ++i) {
-      engine::Transform* child = grid.GetChild(i);
-      auto* tile = child->GetComponent<UIEquipGearButton>();
-      if (tile && child->gameObject().activeSelf()) ids.push_back(tile->item.instanceId);
-    }
-    return ids;
-  }
-  static std::string InSlot(std::size_t slot) {
-    UIEquipGearButton* held = Screen().equipSlots.at(slot)->equipped();
-    return held ? held->item.instanceId : std::string();
-  }
-  static std::string Equipped(std::size_t slot) {
-    const auto& entry = PlayerProfile::equippedItems.at(slot);
-    return entry ? *entry : std::string();
-  }
-  // Taps the item's tile: selects it and opens its details.
-  static UIPopupEquipItemDetails& Open(const std::string& instance) {
-    Tile(instance).OnClickItem();
-    return Details();
-  }
-
   Catalog* catalog = nullptr;
 };
 
