@@ -1,6 +1,7 @@
 #include "game/scenes/EquipScreens.h"
 
 #include <string>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
@@ -52,6 +53,7 @@ engine::GameObject* BuildGearTile() {
   tile->selected = Overlay("Selected", *root, "ui/frame", {0.5f, 0.5f}, {0.f, 0.f}, {kTileWidth, kTileWidth});
   tile->alert = Overlay("Alert", *root, "ui/badge", {1.f, 1.f}, {-24.f, -24.f}, {40.f, 40.f});
   tile->upgrade = Overlay("Upgrade", *root, "ui/arrow", {0.f, 1.f}, {26.f, -26.f}, {44.f, 44.f});
+  tile->upgrade->transform().set_localEulerAngles({0.f, 0.f, 180.f});  // the arrow points up
   button->onClick().AddListener([tile] { tile->OnClickItem(); });
   return &root->gameObject();
 }
@@ -95,8 +97,15 @@ void BuildSlots(UIScreenEquip& screen, engine::Transform& root) {
 }
 
 void BuildStatsAndButtons(UIScreenEquip& screen, engine::Transform& root) {
-  screen.playerStatAttackText = At(UIKit::Label("Attack", root, "", 40), {0.5f, 1.f}, {-240.f, -700.f}, {400.f, 60.f});
-  screen.playerStatHPText = At(UIKit::Label("HP", root, "", 40), {0.5f, 1.f}, {240.f, -700.f}, {400.f, 60.f});
+  for (const auto& [caption, x] : {std::pair{"ATTACK", -240.f}, std::pair{"HP", 240.f}}) {
+    engine::Text* label = At(UIKit::Label(std::string(caption) + "Caption", root, caption, 30, engine::TextAnchor::MiddleRight),
+                             {0.5f, 1.f}, {x - 110.f, -700.f}, {180.f, 60.f});
+    label->set_color({1.f, 1.f, 1.f, 0.6f});
+  }
+  screen.playerStatAttackText = At(UIKit::Label("Attack", root, "", 40, engine::TextAnchor::MiddleLeft), {0.5f, 1.f},
+                                   {-130.f, -700.f}, {220.f, 60.f});
+  screen.playerStatHPText = At(UIKit::Label("HP", root, "", 40, engine::TextAnchor::MiddleLeft), {0.5f, 1.f},
+                               {350.f, -700.f}, {220.f, 60.f});
   engine::Button* sort = At(UIKit::Button("ButtonSort", root, "", Sfx::None), {0.5f, 1.f}, {-240.f, -800.f},
                             {400.f, 100.f});
   screen.sortModeText = UIKit::Label("Text", sort->transform(), "", 40);
