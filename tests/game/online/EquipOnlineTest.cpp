@@ -190,6 +190,23 @@ TEST_F(EquipOnlineTest, AnUpgradeRefreshesTheProfileTopBarPopupAndScreenAndEquip
   EXPECT_EQ(InSlot(0), "c2");
 }
 
+TEST_F(EquipOnlineTest, AnUpgradeTheServerRefusesChangesNothing) {
+  SetProfile({{"items", {Item("c1")}}});
+  PlayerProfile::blueprints.weapon = 5;  // the server holds none
+  const int sc = PlayerProfile::sc;
+  ShowEquip();
+  UIPopupEquipItemDetails& popup = Open("c1");
+  ASSERT_TRUE(popup.upgradeButton->interactable());
+  engine::LogCapture log;
+  popup.OnClickUpgrade();
+  ASSERT_TRUE(RunUntil([] { return !UINetworkWait::IsShown(); }, 400));
+  EXPECT_TRUE(log.Contains("did not upgrade \"c1\"", engine::LogLevel::Warning));
+  EXPECT_EQ(PlayerProfile::GetItemData("c1").level, 0);
+  EXPECT_EQ(PlayerProfile::sc, sc);
+  EXPECT_EQ(PlayerProfile::blueprints.weapon, 5);
+  EXPECT_EQ(popup.itemLvl->text(), "Lv. 1/10");
+}
+
 TEST_F(EquipOnlineTest, TooLittleSCBuysWhatIsMissingAndThenUpgradesWithoutAnotherTap) {
   SetProfile({{"items", {Item("c1")}},
               {"SC", 40},
