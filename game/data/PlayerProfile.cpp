@@ -7,6 +7,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/PlayerPrefs.h"
+#include "game/data/Const.h"
 #include "game/data/ProfileSession.h"
 #include "game/data/TitleData.h"
 #include "game/foundation/AlertManager.h"
@@ -68,6 +69,7 @@ void PlayerProfile::SetData(const Ferrovane::Json::PlayerProfile& data) {
   UpdateSkills(data.skills);
   UpdateItems(data.items);
   equippedItems = data.equippedItems;
+  NormaliseEquipped();
   timeReward = data.timeReward;
   stage = data.stage;
   chapter = data.chapter;
@@ -130,7 +132,30 @@ int PlayerProfile::UpdateSkills(const std::vector<int>& newSkills) {
 void PlayerProfile::UpdateItems(const std::vector<Ferrovane::Json::PlayerItem>& its) {
   items.clear();
   items.reserve(its.size() + 10);
-  for (const auto& item : its) items.emplace_back(item);
+  for (const auto& item : its) {
+    if (Ferrovane::Utils::Utils::RarityString(item.rarity).empty()) {
+      engine::Debug::LogError("PlayerProfile: item \"" + item.instanceId + "\" (" + item.id + ") has rarity " +
+                              std::to_string(item.rarity) + ", outside the rarity tables; it is left out");
+      continue;
+    }
+    items.emplace_back(item);
+  }
+}
+
+void PlayerProfile::NormaliseEquipped() {
+  const std::size_t slots = Const::equipmentSlotType.size();
+  if (equippedItems.size() != slots) {
+    engine::Debug::LogError("PlayerProfile: the equipped list has " + std::to_string(equippedItems.size()) +
+                            " entries instead of " + std::to_string(slots) + "; taking " + std::to_string(slots));
+    equippedItems.resize(slots);
+  }
+  for (auto& entry : equippedItems) {
+    if (!entry || entry->empty()) continue;
+    const bool owned = std::any_of(items.begin(), items.end(), [&](const PlayerItem& item) { return item.instanceId == *entry; });
+    if (owned) continue;
+    engine::Debug::LogError("PlayerProfile: the equipped item \"" + *entry + "\" is not owned; its slot is empty");
+    entry.reset();
+  }
 }
 
 int PlayerProfile::GetSkillLevel(SkillType skillType) {

@@ -98,7 +98,10 @@ class PlayerProfile {
   // Takes the new levels and returns the highest index whose level changed, or -1. A list of
   // another length than the last replaces it whole.
   static int UpdateSkills(const std::vector<int>& newSkills);
+  // Takes the owned items; one whose rarity is outside the rarity tables is left out (logged).
   static void UpdateItems(const std::vector<Ferrovane::Json::PlayerItem>& its);
+  // One entry per equipment slot; an entry naming no owned item becomes empty (both logged).
+  static void NormaliseEquipped();
   // -1 when not loaded or outside the list.
   static int GetSkillLevel(SkillType skillType);
   // The number of skill levels bought.

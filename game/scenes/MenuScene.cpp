@@ -7,6 +7,7 @@
 #include "engine/core/Resources.h"
 #include "engine/ui/EventSystem.h"
 #include "game/foundation/EnumText.h"
+#include "game/scenes/EquipScreens.h"
 #include "game/scenes/GameServicesWidgets.h"
 #include "game/scenes/MapsScreens.h"
 #include "game/scenes/PopupTemplates.h"
@@ -17,11 +18,13 @@
 #include "game/ui/menu/UIBottomBar.h"
 #include "game/ui/menu/UICurrencyAnimation.h"
 #include "game/ui/menu/UIMainMenu.h"
+#include "game/ui/menu/UIScreenEquip.h"
 #include "game/ui/menu/UIScreenManager.h"
 #include "game/ui/menu/UIScreenMaps.h"
 #include "game/ui/menu/UIScreenStageRewards.h"
 #include "game/ui/menu/UIScreenSettings.h"
 #include "game/ui/menu/UITopBar.h"
+#include "game/ui/popups/UIPopupEquipItemDetails.h"
 #include "game/ui/popups/UIPopupManagerMain.h"
 #include "game/ui/popups/UIPopupTimeReward.h"
 
@@ -98,7 +101,7 @@ void BuildScreens(engine::Transform& canvas) {
   auto* manager = area->gameObject().AddComponent<UIScreenManager>();
   // The first listed screen is the store: the top bar's money counters scroll its list.
   BuildStoreScreen(*manager, *area);
-  AddScreen(*manager, *area, ScreenType::Equip);
+  BuildEquipScreen(*AddScreen<UIScreenEquip>(*manager, *area, ScreenType::Equip));
   BuildMapsScreen(*AddScreen<UIScreenMaps>(*manager, *area, ScreenType::Maps));
   AddScreen(*manager, *area, ScreenType::Skills);
   BuildSettings(*manager, *area);
@@ -233,7 +236,8 @@ void BuildPopups(engine::Transform& canvas, UIPopupManagerMain& manager) {
   UIKit::Stretch(*layer);
   BuildStorePopups(manager, *layer);
   BuildTimeRewardPopup(*AddPopup<UIPopupTimeReward>(manager, *layer, PopupType::TimeRewards, "TIME REWARD"));
-  for (PopupType type : {PopupType::EquipItemDetails, PopupType::SkillUpgraded, PopupType::FusionReward,
+  BuildItemDetailsPopup(*AddPopup<UIPopupEquipItemDetails>(manager, *layer, PopupType::EquipItemDetails, "ITEM"));
+  for (PopupType type : {PopupType::SkillUpgraded, PopupType::FusionReward,
                          PopupType::ResumeProgress})
     AddPopup(manager, *layer, type, EnumText::Name(type));
   manager.popupMini = BuildPopupMini(*layer);

@@ -100,7 +100,7 @@ engine::Image* UIKit::Bar(const std::string& name, engine::Transform& parent, fl
   return bar;
 }
 
-engine::ScrollRect* UIKit::ScrollList(const std::string& name, engine::Transform& parent, float spacing) {
+engine::ScrollRect* UIKit::ScrollArea(const std::string& name, engine::Transform& parent) {
   engine::RectTransform* root = Element(name, parent);
   auto* scroll = root->gameObject().AddComponent<engine::ScrollRect>();
   engine::Image* viewport = Image("Viewport", *root, {}, {1.f, 1.f, 1.f, 0.f});  // catches drags between rows
@@ -111,10 +111,6 @@ engine::ScrollRect* UIKit::ScrollList(const std::string& name, engine::Transform
   content->set_pivot({0.5f, 1.f});
   content->set_sizeDelta({0.f, 0.f});
   content->set_anchoredPosition({0.f, 0.f});
-  auto* column = content->gameObject().AddComponent<engine::VerticalLayoutGroup>();
-  column->set_spacing(spacing);
-  column->set_childForceExpandHeight(false);
-  column->set_childControlHeight(false);
   content->gameObject().AddComponent<engine::ContentSizeFitter>()->set_verticalFit(
       engine::ContentSizeFitter::FitMode::PreferredSize);
   scroll->set_viewport(&viewport->rectTransform());
@@ -122,6 +118,15 @@ engine::ScrollRect* UIKit::ScrollList(const std::string& name, engine::Transform
   scroll->set_horizontal(false);
   scroll->set_vertical(true);
   scroll->set_movementType(engine::ScrollRect::MovementType::Clamped);
+  return scroll;
+}
+
+engine::ScrollRect* UIKit::ScrollList(const std::string& name, engine::Transform& parent, float spacing) {
+  engine::ScrollRect* scroll = ScrollArea(name, parent);
+  auto* column = scroll->content()->gameObject().AddComponent<engine::VerticalLayoutGroup>();
+  column->set_spacing(spacing);
+  column->set_childForceExpandHeight(false);
+  column->set_childControlHeight(false);
   return scroll;
 }
 

@@ -55,6 +55,9 @@ class UIKit {
                             engine::Color fillColor = {0.42f, 0.8f, 0.47f, 1.f});
   // A vertical scroll list: a clipped "Viewport" holding "Content", which stacks its children
   // from the top with `spacing` and grows to fit them. Add rows under scroll->content().
+  // The same viewport and "Content", growing to the preferred height of what is added to it (a
+  // layout group of the caller's).
+  static engine::ScrollRect* ScrollArea(const std::string& name, engine::Transform& parent);
   static engine::ScrollRect* ScrollList(const std::string& name, engine::Transform& parent, float spacing = 20.f);
 
   // A popup frame: a panel (the popup's root, returned) with a centred "Window" of `size`, a

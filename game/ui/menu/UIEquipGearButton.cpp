@@ -5,6 +5,8 @@
 #include "game/data/PlayerProfileStats.h"
 #include "game/foundation/SoundFxManager.h"
 #include "game/ui/kit/SpriteLibrary.h"
+#include "game/ui/menu/UIScreenEquip.h"
+#include "game/ui/popups/UIPopupEquipItemDetails.h"
 #include "game/ui/popups/UIPopupManagerMain.h"
 
 void UIEquipGearButton::Switch(const engine::Ref<engine::GameObject>& overlay, bool on) {
@@ -37,5 +39,8 @@ void UIEquipGearButton::Setup(const PlayerProfile::PlayerItem& playerItem, bool 
 void UIEquipGearButton::OnClickItem() {
   if (SoundFxManager* fx = SoundFxManager::Instance()) fx->PlaySfx(Sfx::UIButtonGeneric);
   if (fusing) return;  // the fusion screen takes its own tiles
-  if (UIPopupManagerMain* popups = UIPopupManagerMain::Instance()) popups->ShowPopup(PopupType::EquipItemDetails);
+  if (UIScreenEquip* screen = UIScreenEquip::Instance()) screen->set_SelectedEquipItem(this);
+  UIPopupManagerMain* popups = UIPopupManagerMain::Instance();
+  auto* details = popups ? popups->ShowPopup<UIPopupEquipItemDetails>(PopupType::EquipItemDetails) : nullptr;
+  if (details) details->Setup(item);
 }

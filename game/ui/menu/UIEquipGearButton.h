@@ -27,7 +27,7 @@ class UIEquipGearButton : public UIEquipItem {
   void UpdateSelected(bool on) { Switch(selected, on); }
   void UpdateAlert(bool on) { Switch(alert, on); }
   void UpdateUpgrade(bool on) { Switch(upgrade, on); }
-  // Plays the click and opens the item's details.
+  // Plays the click; on the equipment screen selects the tile and opens the item's details.
   void OnClickItem();
 
  private:

@@ -218,6 +218,38 @@ TEST_F(PlayerProfileTest, RevokedItemLeavesItsSlotEmpty) {
   EXPECT_FALSE(none.isNew);
 }
 
+TEST_F(PlayerProfileTest, TheLoadKeepsSixSlotsAndLeavesOutWhatTheTablesCannotShow) {
+  struct Case {
+    const char* what;
+    std::vector<Json::NullableText> sent;
+    int badRarity;  // given to the armor "A10F6E22"; 0 keeps it
+    std::vector<Json::NullableText> kept;
+  };
+  const Case cases[] = {
+      {"too short", {"A10F6E21", "A10F6E22"}, 0, {"A10F6E21", "A10F6E22", {}, {}, {}, {}}},
+      {"too long", {"A10F6E21", {}, {}, {}, {}, {}, "A10F6E24"}, 0, {"A10F6E21", {}, {}, {}, {}, {}}},
+      {"empty", {}, 0, {{}, {}, {}, {}, {}, {}}},
+      {"an item not owned", {"A10F6E21", "nope", {}, {}, "", {}}, 0, {"A10F6E21", {}, {}, {}, "", {}}},
+      {"a rarity past the tables", {"A10F6E21", "A10F6E22", {}, {}, {}, {}}, 6, {"A10F6E21", {}, {}, {}, {}, {}}},
+      {"a negative rarity", {"A10F6E21", "A10F6E22", {}, {}, {}, {}}, -1, {"A10F6E21", {}, {}, {}, {}, {}}},
+  };
+  for (const Case& c : cases) {
+    auto profile = ProfileFixture();
+    profile.equippedItems = c.sent;
+    if (c.badRarity != 0) profile.items[1].rarity = c.badRarity;
+    engine::LogCapture log;
+    PlayerProfile::SetData(profile);
+    EXPECT_EQ(PlayerProfile::equippedItems, c.kept) << c.what;
+    EXPECT_GT(log.Count(engine::LogLevel::Error), 0) << c.what;
+    EXPECT_EQ(PlayerProfile::items.size(), c.badRarity != 0 ? 3u : 4u) << c.what;
+    EXPECT_EQ(PlayerProfile::GetItemData("A10F6E22").id.empty(), c.badRarity != 0) << c.what;
+  }
+  // The fixture's own list is six long and names owned items: nothing to mend, nothing logged.
+  engine::LogCapture log;
+  PlayerProfile::SetData(ProfileFixture());
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+}
+
 TEST_F(PlayerProfileTest, BlueprintsByEquipmentKind) {
   PlayerProfile::blueprints = {1, 2, 3, 4};
   const std::vector<std::pair<EquipType, std::int64_t>> cases = {

@@ -249,6 +249,22 @@ TEST_F(TitleContentTest, CratesAndUpgrades) {
   });
 }
 
+TEST_F(TitleContentTest, EveryEquipmentItemHasItsAssetWithAnIconPerRarity) {
+  ASSERT_FALSE(catalog->itemIds().empty());
+  for (const std::string& id : catalog->itemIds()) {
+    const auto matches = std::count_if(Assets().items.begin(), Assets().items.end(),
+                                       [&id](const auto& asset) { return asset && asset->id == id; });
+    EXPECT_EQ(matches, 1) << id;
+    const auto asset = Assets().GetItemAsset(id);
+    EXPECT_FALSE(asset->itemName.empty()) << id;
+    EXPECT_FALSE(asset->description.empty()) << id;
+    EXPECT_FALSE(asset->statsDesc.empty()) << id;
+    EXPECT_EQ(asset->icon.size(), Rarities()) << id;
+  }
+  for (const auto& asset : Assets().items)
+    EXPECT_NE(catalog->GetItem(asset->id), nullptr) << "an asset for no catalog item: " << asset->id;
+}
+
 TEST_F(TitleContentTest, ChaptersAndRewards) {
   Load();
   const ChapterData& chapter = *Assets().chapters[0];

@@ -24,6 +24,7 @@
 #include "game/online/ConnectionStatus.h"
 #include "game/online/FreshStart.h"
 #include "game/online/MyProfile.h"
+#include "game/online/json/PlayerProfile.h"
 #include "game/scenes/AssetTemplates.h"
 #include "game/scenes/GameScenes.h"
 #include "services/AnalyticsService.h"
@@ -101,6 +102,37 @@ class OnlineTest : public backendtest::BackendTest {
   static bool Loaded() { return PlayerProfile::loaded && TitleData::loaded && Catalog::loaded; }
   static ConnectionStatus& Monitor() { return *ConnectionStatus::Instance(); }
 
+  // Stops the server; StartBackend starts it again on the same port with the same data and the
+  // test's scripts.
+  void StopBackend() {
+    port_ = server_->port();
+    StopServer();
+  }
+  void StartBackend() {
+    auto options = Options();
+    options.contentDir = content_.path();
+    options.port = port_;
+    server_ = std::make_unique<backend::server::BackendServer>(options);
+    AddScripts(server_->scripts());
+    ASSERT_TRUE(server_->Start());
+  }
+
+  // The test-only script "testSetProfile": stores the fields it is given in the caller's profile.
+  static void AddSetProfileScript(backend::server::ScriptRegistry& scripts) {
+    scripts.Register("testSetProfile", [](backend::server::ScriptContext& ctx) {
+      for (const auto& [key, value] : ctx.args().raw().items())
+        if (key != "sessionTicket" && key != "version") ctx.EditProfile()[key] = value;
+      return backend::server::ScriptReply::Done({{"success", true}});
+    });
+  }
+  // Stores the fields on the server (through "testSetProfile") and loads the profile again, as the
+  // game does at login.
+  void SetProfile(nlohmann::ordered_json fields) {
+    Script(client(), "testSetProfile", std::move(fields));
+    const auto reply = Script(client(), "getAllUserData");
+    PlayerProfile::SetData(Ferrovane::Json::FromJson<Ferrovane::Json::PlayerProfile>(*reply.functionResult));
+  }
+
 
  public:
   backend::server::BackendServer& server() { return *server_; }
@@ -111,6 +143,7 @@ class OnlineTest : public backendtest::BackendTest {
   backendtest::TempDir gameData_;
   std::atomic<bool> failProfile{false};
   std::atomic<int> profileCalls{0};
+  int port_ = 0;  // of the stopped server
 };
 
 }  // namespace onlinetest

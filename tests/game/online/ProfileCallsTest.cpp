@@ -56,18 +56,6 @@ class ProfileCallsTest : public onlinetest::OnlineTest {
     Profile().GameOverCall();
   }
 
-  // Stops the server and starts it again on the same port with the same data.
-  void StopBackend() {
-    port_ = server_->port();
-    StopServer();
-  }
-  void StartBackend() {
-    auto options = Options();
-    options.contentDir = content_.path();
-    options.port = port_;
-    server_ = std::make_unique<backend::server::BackendServer>(options);
-    ASSERT_TRUE(server_->Start());
-  }
 
   // The runs here end as soon as they start: no minimum time per stage.
   void EditContent(const std::filesystem::path& content) override {
@@ -85,7 +73,6 @@ class ProfileCallsTest : public onlinetest::OnlineTest {
     });
   }
 
-  int port_ = 0;
   std::atomic<bool> loseGameOverReply{false};
 };
 

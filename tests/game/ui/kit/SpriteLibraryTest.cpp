@@ -7,6 +7,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Resources.h"
 #include "game/data/AbilityData.h"
+#include "game/data/AssetData.h"
 #include "game/data/EnemyData.h"
 #include "game/data/SpritesData.h"
 #include "game/ui/kit/SpriteLibrary.h"
@@ -90,6 +91,8 @@ TEST_F(SpriteLibraryTest, TheShippedFileNamesEverySpriteInUseWithGlyphsTheFontHa
   for (const std::string& name : sprites->bluePrintIcons) used.insert(name);
   for (const AbilityData* ability : engine::Resources::LoadAll<AbilityData>("Abilities")) used.insert(ability->icon);
   for (const EnemyData* enemy : engine::Resources::LoadAll<EnemyData>("Enemies")) used.insert(enemy->avatar);
+  for (const AssetData* item : engine::Resources::LoadAll<AssetData>("Items"))
+    used.insert(item->icon.begin(), item->icon.end());
 
   engine::LogCapture log;
   for (const std::string& name : used) EXPECT_TRUE(SpriteLibrary::Has(name)) << name;
