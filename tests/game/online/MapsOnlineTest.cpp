@@ -11,7 +11,7 @@
 #include "game/ui/popups/UINetworkWait.h"
 #include "game/ui/popups/UIPopupManagerMain.h"
 #include "game/ui/popups/UIPopupTimeReward.h"
-#include "tests/game/online/OnlineTestSupport.h"
+#include "tests/game/online/MenuOnlineTestSupport.h"
 
 namespace onlinetest {
 namespace {
@@ -19,28 +19,9 @@ namespace {
 using engine::UITestHarness;
 using Reward = Ferrovane::Json::PlayerChapterReward;
 
-// A player in the menu whose stored profile the test sets through "testSetProfile".
-class MapsOnlineTest : public OnlineTest {
+// The maps screen, the stage rewards and the timed reward against the backend.
+class MapsOnlineTest : public MenuOnlineTest {
  protected:
-  void AddScripts(backend::server::ScriptRegistry& scripts) override {
-    scripts.Register("testSetProfile", [](backend::server::ScriptContext& ctx) {
-      for (const auto& [key, value] : ctx.args().raw().items())
-        if (key != "sessionTicket" && key != "version") ctx.EditProfile()[key] = value;
-      return backend::server::ScriptReply::Done({{"success", true}});
-    });
-  }
-  void SetUp() override {
-    OnlineTest::SetUp();
-    StartGame();
-    ASSERT_TRUE(RunUntil([] { return ActiveScene() == "menu" && Loaded(); }));
-  }
-
-  // Stores the fields on the server and loads the profile again, as the game does at login.
-  void SetProfile(nlohmann::ordered_json fields) {
-    Script(client(), "testSetProfile", std::move(fields));
-    const auto reply = Script(client(), "getAllUserData");
-    PlayerProfile::SetData(Ferrovane::Json::FromJson<Ferrovane::Json::PlayerProfile>(*reply.functionResult));
-  }
   bool Settled() {
     return RunUntil([] { return !UINetworkWait::IsShown(); }, 400);
   }
