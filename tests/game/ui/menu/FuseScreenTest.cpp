@@ -221,6 +221,29 @@ TEST_F(FuseScreenTest, ARefusalClosesTheRewardAndKeepsTheSelection) {
   EXPECT_EQ(PlayerProfile::items.size(), 5u);
 }
 
+TEST_F(FuseScreenTest, TheComparisonAddsTheBerserkerBonusAtTheItemsLevel) {
+  // Berserker's fixture values are 5 and 10 percent.
+  const struct {
+    int berserker;  // level, -1 not learned
+    int level;
+    const char* prev;
+    const char* next;
+  } cases[] = {
+      {-1, 0, "+55", "+70"},
+      {1, 0, "+60", "+77"},  // 55 + 5, 70 + 7
+      {0, 2, "+68", "+86"},  // 65 + 3, 82 + 4
+  };
+  PlayerProfile::PlayerItem fused = PlayerProfile::GetItemData("d");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.prev);
+    PlayerProfile::skills = {-1, -1, -1, -1, -1, -1, c.berserker, -1, -1};
+    fused.level = c.level;
+    Reward().SetStats(fused);
+    EXPECT_EQ(Reward().statPrevValue->text(), c.prev);
+    EXPECT_EQ(Reward().statNewValue->text(), c.next);
+  }
+}
+
 TEST_F(FuseScreenTest, AReplyRarityOutsideTheTablesShowsNoComparison) {
   for (int rarity : {0, 9}) {
     SCOPED_TRACE(rarity);

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
 #include "engine/ui/UITestHarness.h"
 #include "game/data/TitleData.h"
 #include "game/ui/menu/UIScreenSkills.h"
@@ -21,13 +25,14 @@ using Json = nlohmann::json;
 // The skills screen against the real backend. The fixture's table: every skill has two levels but
 // Initial_Powerup (one); upgrades 1 and 2 need player level 0, upgrade 3 level 2 and the rest
 // level 3; they cost 100, 200, 300, 400, then 500 SC. The player starts with 4567 SC at level 0.
-// A test can make "buySkill" answer a success that raises nothing.
+// A test can hold "buySkill" on the server or make it answer a success that raises nothing.
 class SkillsScreenTest : public onlinetest::MenuOnlineTest {
  protected:
   void AddScripts(backend::server::ScriptRegistry& scripts) override {
     MenuOnlineTest::AddScripts(scripts);
     auto original = *scripts.Find("buySkill");
     scripts.Register("buySkill", [this, original](backend::server::ScriptContext& ctx) {
+      for (int i = 0; hold && i < 4000; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
       if (!raiseNothing) return original(ctx);
       const Json& stored = ctx.Profile();
       return backend::server::ScriptReply::Refused({{"success", true},
@@ -57,6 +62,7 @@ class SkillsScreenTest : public onlinetest::MenuOnlineTest {
 
   engine::UITestHarness ui;
   std::atomic<bool> raiseNothing{false};
+  std::atomic<bool> hold{false};  // "buySkill" waits on the server while set
 };
 
 TEST_F(SkillsScreenTest, ThePlayerLevelGatesTheNextUpgrade) {
@@ -146,6 +152,24 @@ TEST_F(SkillsScreenTest, APurchaseRollsAtLeastTwentyStepsAndLandsOnTheServersSki
   EXPECT_EQ(popup.itemPrevValue->text(), "0 SC/min");
   EXPECT_EQ(popup.itemNewValue->text(), "2 SC/min");
   EXPECT_EQ(popup.itemIcon->sprite(), Icon(SkillType::Benefits).itemIcon->sprite());
+}
+
+TEST_F(SkillsScreenTest, AReplyAfterThirtyStepsLandsWithinAStep) {
+  OnlyBenefitsOpen();
+  hold = true;
+  ASSERT_TRUE(ui.Click(Screen().skillUpgradeButton->gameObject()));
+  for (int i = 0; i < 50; ++i) engine::Engine::Step(0.05f);  // 2.5 s: the first wait and 30 steps, no reply
+  EXPECT_TRUE(Rolling());
+  EXPECT_FALSE(ShowsUpgraded());
+  hold = false;
+  ASSERT_TRUE(RunUntil([] { return Screen().selectedSkillBackend != -1; }, 20));
+  const double arrived = engine::Time::realtimeSinceStartup;
+  ASSERT_TRUE(RunUntil(ShowsUpgraded, 40));
+  // No new run of twenty steps: at most one more step, the landing and its 0.4 s hold.
+  const double waited = engine::Time::realtimeSinceStartup - arrived;
+  EXPECT_GE(waited, 0.4);
+  EXPECT_LE(waited, 0.08 * 2 + 0.4 + 3 * 0.05 + 1e-3);
+  EXPECT_EQ(Screen().SelectedSkillItem(), &Icon(SkillType::Benefits));
 }
 
 TEST_F(SkillsScreenTest, ARefusalOrAFailureLeavesTheMoneyAsTheServerHoldsIt) {
