@@ -46,11 +46,14 @@ UISkillItem* AddSkill(engine::Transform& parent, SkillType type, int index) {
   skill->itemIcon->set_raycastTarget(false);
   skill->itemName = Placed("Name", button->transform(), {0.5f, 0.f}, {0.f, 55.f}, {250.f, 40.f}, 26);
   skill->itemLvl = Placed("Level", button->transform(), {0.5f, 0.f}, {0.f, 20.f}, {250.f, 36.f}, 26);
-  engine::Image* lock = UIKit::Image("Locked", button->transform(), "ui/lock", {1.f, 1.f, 1.f, 0.85f});
-  UIKit::Stretch(lock->rectTransform());
+  engine::Image* shade = UIKit::Image("Locked", button->transform(), {}, {0.f, 0.f, 0.f, 0.55f});
+  UIKit::Stretch(shade->rectTransform());
+  shade->set_raycastTarget(false);
+  engine::Image* lock = UIKit::Image("Lock", shade->transform(), "ui/lock");
+  UIKit::Place(lock->rectTransform(), {0.5f, 0.5f}, {0.f, 25.f}, {90.f, 90.f});
   lock->set_raycastTarget(false);
-  Placed("Text", lock->transform(), {0.5f, 0.f}, {0.f, 40.f}, {250.f, 40.f}, 28)->set_text("Locked");
-  skill->locked = &lock->gameObject();
+  Placed("Text", shade->transform(), {0.5f, 0.f}, {0.f, 40.f}, {250.f, 40.f}, 28)->set_text("Locked");
+  skill->locked = &shade->gameObject();
   button->onClick().AddListener([skill] { skill->OnClickButton(); });
   return skill;
 }

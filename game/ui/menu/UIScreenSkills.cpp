@@ -70,6 +70,7 @@ void UIScreenSkills::OnEnable() {
 }
 
 std::optional<UIScreenSkills::Offer> UIScreenSkills::NextOffer() {
+  if (!TitleData::loaded) return std::nullopt;  // the menu shown before loading
   const int n = PlayerProfile::GetTotalSkills();
   const auto& data = TitleData::skillsData;
   if (n < 0 || n >= static_cast<int>(data.levelRequirement.size()) || n >= static_cast<int>(data.cost.size())) {
