@@ -41,7 +41,7 @@ UIEquipGearButton* GearTile(engine::Transform& parent, const std::string& name, 
   gear->itemLvlText = UIKit::Label("Level", button->transform(), "", 28);
   UIKit::Place(gear->itemLvlText->rectTransform(), {0.5f, 0.f}, {0.f, 22.f}, {size, 36.f});
   gear->itemLvlText->set_raycastTarget(false);
-  gear->selected = Overlay(button->transform(), "Selected", "ui/frame", {0.3f, 1.f, 0.4f, 1.f}, -6.f);
+  gear->selected = Overlay(button->transform(), "Selected", {}, {0.3f, 1.f, 0.4f, 0.35f}, -6.f);
   gear->locked = Overlay(button->transform(), "Locked", {}, {0.f, 0.f, 0.f, 0.6f}, 0.f);
   gear->alert = Overlay(button->transform(), "Fusable", "ui/badge", {1.f, 1.f, 1.f, 1.f}, size * 0.38f);
   gear->alert->GetComponent<engine::RectTransform>()->set_anchoredPosition({size * 0.32f, size * 0.32f});
@@ -109,8 +109,8 @@ void BuildFusionRewardPopup(UIPopupFusionReward& popup) {
     UIKit::Place(*start, {0.5f, 0.5f}, {x, 250.f}, {0.f, 0.f});
     popup.startPivots[i] = start;
     engine::RectTransform* end = engine::RectTransform::Create("End" + std::to_string(i), &window);
-    UIKit::Place(*end, {0.5f, 0.5f}, i < 2 ? engine::Vector2{i == 0 ? 0.f : 300.f, 250.f} : engine::Vector2{-300.f, 250.f},
-                 {0.f, 0.f});
+    // At the end the result (views 0 and 1, one over the other) stands right of the old item.
+    UIKit::Place(*end, {0.5f, 0.5f}, {i < 2 ? 170.f : -170.f, 250.f}, {0.f, 0.f});
     popup.endPivots[i] = end;
     popup.items[i] = GearTile(window, "Item" + std::to_string(i), 200.f, false);
   }
@@ -118,6 +118,9 @@ void BuildFusionRewardPopup(UIPopupFusionReward& popup) {
   engine::RectTransform* panel = engine::RectTransform::Create("Comparison", &window);
   UIKit::Place(*panel, {0.5f, 0.5f}, {0.f, -200.f}, {800.f, 500.f});
   popup.enableOnEnd.emplace_back(&panel->gameObject());
+  engine::Text* arrow = UIKit::Label("Arrow", window, ">", 80);
+  UIKit::Place(arrow->rectTransform(), {0.5f, 0.5f}, {0.f, 250.f}, {100.f, 100.f});
+  popup.enableOnEnd.emplace_back(&arrow->gameObject());
   const auto label = [&](const char* name, engine::Vector2 at, int size) {
     engine::Text* text = UIKit::Label(name, *panel, "", size);
     UIKit::Place(text->rectTransform(), {0.5f, 0.5f}, at, {380.f, 70.f});
