@@ -153,13 +153,9 @@ ScriptReply ItemScripts::FuseItems(ScriptContext& ctx) {
                              }),
               owned.end());
   owned.push_back(fused);
-  // A consumed item that was equipped leaves its slot to the new one (once).
-  bool placed = false;
+  // A consumed item that was equipped leaves its slot empty, as the game shows it.
   for (auto& slot : profile["equippedItems"]) {
-    if (slot.is_string() && std::find(ids.begin(), ids.end(), slot.get<std::string>()) != ids.end()) {
-      slot = placed ? Json("") : fused["instanceId"];
-      placed = true;
-    }
+    if (slot.is_string() && std::find(ids.begin(), ids.end(), slot.get<std::string>()) != ids.end()) slot = "";
   }
   Json reply = WithItem(Reply(profile, true), fused);
   reply["revokedId"] = ids;

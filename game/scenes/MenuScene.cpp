@@ -8,9 +8,11 @@
 #include "engine/ui/EventSystem.h"
 #include "game/foundation/EnumText.h"
 #include "game/scenes/EquipScreens.h"
+#include "game/scenes/FuseScreens.h"
 #include "game/scenes/GameServicesWidgets.h"
 #include "game/scenes/MapsScreens.h"
 #include "game/scenes/PopupTemplates.h"
+#include "game/scenes/SkillsScreens.h"
 #include "game/scenes/StoreScreens.h"
 #include "game/ui/kit/SpriteLibrary.h"
 #include "game/ui/kit/UIKit.h"
@@ -19,13 +21,17 @@
 #include "game/ui/menu/UICurrencyAnimation.h"
 #include "game/ui/menu/UIMainMenu.h"
 #include "game/ui/menu/UIScreenEquip.h"
+#include "game/ui/menu/UIScreenFuse.h"
 #include "game/ui/menu/UIScreenManager.h"
 #include "game/ui/menu/UIScreenMaps.h"
 #include "game/ui/menu/UIScreenStageRewards.h"
 #include "game/ui/menu/UIScreenSettings.h"
+#include "game/ui/menu/UIScreenSkills.h"
 #include "game/ui/menu/UITopBar.h"
 #include "game/ui/popups/UIPopupEquipItemDetails.h"
+#include "game/ui/popups/UIPopupFusionReward.h"
 #include "game/ui/popups/UIPopupManagerMain.h"
+#include "game/ui/popups/UIPopupSkillUpgraded.h"
 #include "game/ui/popups/UIPopupTimeReward.h"
 
 namespace game {
@@ -103,9 +109,9 @@ void BuildScreens(engine::Transform& canvas) {
   BuildStoreScreen(*manager, *area);
   BuildEquipScreen(*AddScreen<UIScreenEquip>(*manager, *area, ScreenType::Equip));
   BuildMapsScreen(*AddScreen<UIScreenMaps>(*manager, *area, ScreenType::Maps));
-  AddScreen(*manager, *area, ScreenType::Skills);
+  BuildSkillsScreen(*AddScreen<UIScreenSkills>(*manager, *area, ScreenType::Skills));
   BuildSettings(*manager, *area);
-  AddScreen(*manager, *area, ScreenType::Fuse);
+  BuildFuseScreen(*AddScreen<UIScreenFuse>(*manager, *area, ScreenType::Fuse));
   BuildStageRewardsScreen(*AddScreen<UIScreenStageRewards>(*manager, *area, ScreenType::StageRewards));
 }
 
@@ -237,8 +243,9 @@ void BuildPopups(engine::Transform& canvas, UIPopupManagerMain& manager) {
   BuildStorePopups(manager, *layer);
   BuildTimeRewardPopup(*AddPopup<UIPopupTimeReward>(manager, *layer, PopupType::TimeRewards, "TIME REWARD"));
   BuildItemDetailsPopup(*AddPopup<UIPopupEquipItemDetails>(manager, *layer, PopupType::EquipItemDetails, "ITEM"));
-  for (PopupType type : {PopupType::SkillUpgraded, PopupType::FusionReward,
-                         PopupType::ResumeProgress})
+  BuildSkillUpgradedPopup(*AddPopup<UIPopupSkillUpgraded>(manager, *layer, PopupType::SkillUpgraded, "SKILL UPGRADED"));
+  BuildFusionRewardPopup(*AddPopup<UIPopupFusionReward>(manager, *layer, PopupType::FusionReward, "FUSION"));
+  for (PopupType type : {PopupType::ResumeProgress})
     AddPopup(manager, *layer, type, EnumText::Name(type));
   manager.popupMini = BuildPopupMini(*layer);
 }

@@ -108,7 +108,7 @@ TEST_F(ItemScriptsTest, EquipItemsWithoutAListOfIdsIsAScriptRequestError) {
 }
 
 TEST_F(ItemScriptsTest, FuseItemsMakesOneOfTheNextRarityFromThree) {
-  Own({Rifle("a", 2, 4), Rifle("b", 2, 0), Rifle("c", 2, 1), Rifle("d", 1, 0)}, {"b", "", "", "", "", ""});
+  Own({Rifle("a", 2, 4), Rifle("b", 2, 0), Rifle("c", 2, 1), Rifle("d", 1, 0)}, {"b", "", "c", "d", "", ""});
   const auto reply = Run("fuseItems", {{"instanceIds", {"a", "b", "c"}}});
   EXPECT_EQ(reply["success"], true);
   EXPECT_EQ(reply["rarity"], 3);
@@ -119,7 +119,8 @@ TEST_F(ItemScriptsTest, FuseItemsMakesOneOfTheNextRarityFromThree) {
   const std::string fused = reply["instanceId"];
   const auto stored = Profile();
   EXPECT_EQ(stored["items"], nlohmann::json({Rifle("d", 1, 0), Rifle(fused, 3, 4)}));
-  EXPECT_EQ(stored["equippedItems"][0], fused);  // the equipped one's slot holds the result
+  // The consumed items' slots are emptied; the others keep their items.
+  EXPECT_EQ(stored["equippedItems"], nlohmann::json({"", "", "", "d", "", ""}));
 }
 
 TEST_F(ItemScriptsTest, FuseItemsRefusesMismatchedOrMissingItems) {

@@ -11,7 +11,7 @@
 #include "game/ui/popups/UINetworkWait.h"
 #include "game/ui/popups/UIPopupManagerMain.h"
 #include "game/ui/popups/UIPopupTimeReward.h"
-#include "tests/game/online/OnlineTestSupport.h"
+#include "tests/game/online/MenuOnlineTestSupport.h"
 
 namespace onlinetest {
 namespace {
@@ -19,16 +19,9 @@ namespace {
 using engine::UITestHarness;
 using Reward = Ferrovane::Json::PlayerChapterReward;
 
-// A player in the menu whose stored profile the test sets through "testSetProfile".
-class MapsOnlineTest : public OnlineTest {
+// The maps screen, the stage rewards and the timed reward against the backend.
+class MapsOnlineTest : public MenuOnlineTest {
  protected:
-  void AddScripts(backend::server::ScriptRegistry& scripts) override { AddSetProfileScript(scripts); }
-  void SetUp() override {
-    OnlineTest::SetUp();
-    StartGame();
-    ASSERT_TRUE(RunUntil([] { return ActiveScene() == "menu" && Loaded(); }));
-  }
-
   bool Settled() {
     return RunUntil([] { return !UINetworkWait::IsShown(); }, 400);
   }
