@@ -28,6 +28,7 @@
 #include "game/scenes/AudioTemplates.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/PopupTemplates.h"
+#include "game/ui/dev/DevTools.h"
 
 namespace {
 
@@ -158,6 +159,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (!options->dataDir.empty()) engine::Application::SetPersistentDataPath(options->dataDir);
+  DevTools::commandLine = options->dev;
   auto backend = OpenBackend(*options);
   if (!backend) return 1;
   UseBackend(*backend);

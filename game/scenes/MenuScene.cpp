@@ -9,6 +9,7 @@
 #include "game/foundation/EnumText.h"
 #include "game/scenes/GameServicesWidgets.h"
 #include "game/scenes/MapsScreens.h"
+#include "game/scenes/HudTemplates.h"
 #include "game/scenes/PopupTemplates.h"
 #include "game/scenes/StoreScreens.h"
 #include "game/ui/kit/SpriteLibrary.h"
@@ -233,9 +234,9 @@ void BuildPopups(engine::Transform& canvas, UIPopupManagerMain& manager) {
   UIKit::Stretch(*layer);
   BuildStorePopups(manager, *layer);
   BuildTimeRewardPopup(*AddPopup<UIPopupTimeReward>(manager, *layer, PopupType::TimeRewards, "TIME REWARD"));
-  for (PopupType type : {PopupType::EquipItemDetails, PopupType::SkillUpgraded, PopupType::FusionReward,
-                         PopupType::ResumeProgress})
+  for (PopupType type : {PopupType::EquipItemDetails, PopupType::SkillUpgraded, PopupType::FusionReward})
     AddPopup(manager, *layer, type, EnumText::Name(type));
+  AddResumeProgressPopup(manager, *layer);
   manager.popupMini = BuildPopupMini(*layer);
 }
 
@@ -253,6 +254,7 @@ void BuildMenu(engine::Scene&) {
   BuildTopBar(root);
   BuildCurrencyAnimation(root);
   BuildPopups(root, *canvas->gameObject().AddComponent<UIPopupManagerMain>());
+  BuildMenuCheats(root);
   canvas->gameObject().SetActive(true);
   if (!engine::EventSystem::current()) engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
 }
