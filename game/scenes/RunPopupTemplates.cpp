@@ -104,9 +104,8 @@ void BuildResults(UIPopupManager& manager, engine::Transform& layer) {
   UIKit::Frame frame;
   auto* popup = Frame<UIPopupReachedStage>(manager, layer, PopupType::ReachedStage, "REACHED STAGE", &frame);
   engine::Transform& window = *frame.window;
-  // Behind everything of the window: a tap anywhere closes, once closing is allowed.
+  // Over the whole popup once closing is allowed: a tap anywhere closes.
   engine::Button* tap = UIKit::Button("TapToClose", *frame.root, {}, Sfx::None, {});
-  tap->transform().SetAsFirstSibling();
   UIKit::Stretch(tap->rectTransform());
   tap->GetComponent<engine::Image>()->set_color({0.f, 0.f, 0.f, 0.f});
   Text("Hint", tap->transform(), {0.f, -700.f}, {800.f, 80.f}, 40, "TAP TO CLOSE");

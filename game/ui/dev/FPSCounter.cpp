@@ -33,10 +33,17 @@ engine::Routine FPSCounter::Report() {
       co_await engine::NextFrame{};  // a wait each time round, so a paused game does not spin here
       continue;
     }
-    co_await engine::WaitForSeconds{kMeasureSeconds};
+    co_await Play(kMeasureSeconds);
+    if (engine::Time::timeScale != 1.f) continue;
     ShowRate();
-    co_await engine::WaitForSeconds{kPeriodSeconds};
+    co_await Play(kPeriodSeconds);
   }
+}
+
+// Waits `seconds` of game time, or less when play stops meanwhile (the readout then says so).
+engine::Routine FPSCounter::Play(float seconds) {
+  for (float played = 0.f; played < seconds && engine::Time::timeScale == 1.f; played += engine::Time::deltaTime)
+    co_await engine::NextFrame{};
 }
 
 void FPSCounter::ShowRate() {

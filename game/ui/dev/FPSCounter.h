@@ -19,5 +19,6 @@ class FPSCounter : public engine::Behaviour {
 
  private:
   engine::Routine Report();
+  engine::Routine Play(float seconds);
   void ShowRate();
 };

@@ -23,11 +23,7 @@ using Reward = Ferrovane::Json::PlayerChapterReward;
 class MapsOnlineTest : public OnlineTest {
  protected:
   void AddScripts(backend::server::ScriptRegistry& scripts) override {
-    scripts.Register("testSetProfile", [](backend::server::ScriptContext& ctx) {
-      for (const auto& [key, value] : ctx.args().raw().items())
-        if (key != "sessionTicket" && key != "version") ctx.EditProfile()[key] = value;
-      return backend::server::ScriptReply::Done({{"success", true}});
-    });
+    AddSetProfileScript(scripts);
   }
   void SetUp() override {
     OnlineTest::SetUp();

@@ -73,6 +73,14 @@ class OnlineTest : public backendtest::BackendTest {
   virtual void EditContent(const std::filesystem::path&) {}
   // Test-only server scripts, registered before the server starts.
   virtual void AddScripts(backend::server::ScriptRegistry&) {}
+  // The test-only script "testSetProfile": stores each argument as a field of the caller's profile.
+  static void AddSetProfileScript(backend::server::ScriptRegistry& scripts) {
+    scripts.Register("testSetProfile", [](backend::server::ScriptContext& ctx) {
+      for (const auto& [key, value] : ctx.args().raw().items())
+        if (key != "sessionTicket" && key != "version") ctx.EditProfile()[key] = value;
+      return backend::server::ScriptReply::Done({{"success", true}});
+    });
+  }
 
   // Everything a fresh start of the program would begin with (the data folder stays).
   void ResetGame() {
