@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/CanvasScaler.h"
 #include "game/actors/InputController.h"
 #include "game/ui/hud/UIBossIntro.h"
 #include "game/ui/hud/UICrosshair.h"
@@ -71,19 +72,26 @@ UILifeBar* BuildLifeBar(const std::string& name, engine::Transform& parent, engi
 }
 
 void BuildWorldWidgets(engine::Transform& dynamicCanvas, UIHUD& hud) {
+  // Sizes in units of the reference screen, as on the run canvas.
+  if (!dynamicCanvas.gameObject().GetComponent<engine::CanvasScaler>()) {
+    auto* scaler = dynamicCanvas.gameObject().AddComponent<engine::CanvasScaler>();
+    scaler->set_uiScaleMode(engine::CanvasScaler::ScaleMode::ScaleWithScreenSize);
+    scaler->set_referenceResolution({UIKit::kReferenceWidth, UIKit::kReferenceHeight});
+    scaler->set_matchWidthOrHeight(1.f);
+  }
   // Each pool wakes once its items are under it.
   engine::RectTransform* bars = Element("LifeBarPool", dynamicCanvas, {0.5f, 0.5f}, {0.f, 0.f}, {0.f, 0.f});
   bars->gameObject().SetActive(false);
   bars->gameObject().AddComponent<UILifeBarPool>();
-  for (int i = 0; i < kEnemyLifeBars; ++i) BuildLifeBar("LifeBar" + std::to_string(i), *bars, {110.f, 14.f}, kEnemyBarColor);
+  for (int i = 0; i < kEnemyLifeBars; ++i) BuildLifeBar("LifeBar" + std::to_string(i), *bars, {150.f, 18.f}, kEnemyBarColor);
   bars->gameObject().SetActive(true);
-  hud.playerLifebar = BuildLifeBar("PlayerLifeBar", dynamicCanvas, {140.f, 18.f}, kPlayerBarColor);
+  hud.playerLifebar = BuildLifeBar("PlayerLifeBar", dynamicCanvas, {180.f, 22.f}, kPlayerBarColor);
 
   engine::RectTransform* texts = Element("DamageTextPool", dynamicCanvas, {0.5f, 0.5f}, {0.f, 0.f}, {0.f, 0.f});
   texts->gameObject().SetActive(false);
   texts->gameObject().AddComponent<UIDamageTextPool>();
   for (int i = 0; i < kDamageTexts; ++i) {
-    engine::Text* label = Text("DamageText" + std::to_string(i), *texts, {0.5f, 0.5f}, {0.f, 0.f}, {300.f, 60.f}, 30);
+    engine::Text* label = Text("DamageText" + std::to_string(i), *texts, {0.5f, 0.5f}, {0.f, 0.f}, {320.f, 70.f}, 44);
     auto* item = label->gameObject().AddComponent<UIDamageText>();
     item->text = label;
     item->rectTransform = &label->rectTransform();

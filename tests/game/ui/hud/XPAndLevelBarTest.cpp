@@ -134,6 +134,11 @@ TEST_F(XPAndLevelBarTest, LevelUpsEarnedWhileTheBarIsHiddenHappenWhenItShowsAgai
 // A level-up whose choice is still due when the run ends (death, back to the menu) never opens
 // the choice over the results or the menu.
 TEST_F(XPAndLevelBarTest, APendingAbilityChoiceIsDroppedAtMatchOverAndWhenTheRunIsSwitchedOff) {
+  engine::SceneManager::RegisterScene(1, "menu", [](engine::Scene&) {});
+  engine::SceneManager::LoadSceneAsync(1, engine::LoadSceneMode::Additive);
+  ui.Step();
+  engine::Scene* menu = engine::SceneManager::GetSceneByName("menu");
+  ASSERT_NE(menu, nullptr);
   for (bool matchOver : {true, false}) {
     SCOPED_TRACE(matchOver ? "match over" : "switched off");
     popups->HideAllPopups();
@@ -144,7 +149,7 @@ TEST_F(XPAndLevelBarTest, APendingAbilityChoiceIsDroppedAtMatchOverAndWhenTheRun
     Run(0.6f);  // levelled up; the choice is due 0.7 s later
     ASSERT_EQ(Bar().levelId(), 1);
     if (matchOver) run->ShowMatchOver();
-    else RunHooks::cancelLevelUps();  // the run flow's switch to the menu
+    else engine::SceneManager::SetActiveScene(*menu);  // the run flow's switch to the menu
     Run(1.f);
     EXPECT_FALSE(Open(PopupType::Levelup));
   }
