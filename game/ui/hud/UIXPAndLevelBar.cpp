@@ -45,8 +45,12 @@ void UIXPAndLevelBar::Awake() {
   RunHooks::xpBarToggle = [](bool active) {
     if (UIXPAndLevelBar* bar = Instance()) bar->Toggle(active);
   };
+  // Set at a run's start: a choice still due from the run before is dropped.
   RunHooks::xpBarLevel = [](int level) {
-    if (UIXPAndLevelBar* bar = Instance()) bar->set_levelId(level);
+    if (UIXPAndLevelBar* bar = Instance()) {
+      bar->CancelLevelUps();
+      bar->set_levelId(level);
+    }
   };
   RunHooks::cancelLevelUps = [] {
     if (UIXPAndLevelBar* bar = Instance()) bar->CancelLevelUps();

@@ -139,8 +139,9 @@ TEST_F(XPAndLevelBarTest, APendingAbilityChoiceIsDroppedAtMatchOverAndWhenTheRun
   ui.Step();
   engine::Scene* menu = engine::SceneManager::GetSceneByName("menu");
   ASSERT_NE(menu, nullptr);
-  for (bool matchOver : {true, false}) {
-    SCOPED_TRACE(matchOver ? "match over" : "switched off");
+  enum class End { MatchOver, NewRun, SwitchedOff };
+  for (End end : {End::MatchOver, End::NewRun, End::SwitchedOff}) {
+    SCOPED_TRACE(static_cast<int>(end));
     popups->HideAllPopups();
     RunHooks::xpBarLevel(0);
     run->set_xp(0.f);
@@ -148,8 +149,9 @@ TEST_F(XPAndLevelBarTest, APendingAbilityChoiceIsDroppedAtMatchOverAndWhenTheRun
     run->set_xp(100.f);
     Run(0.6f);  // levelled up; the choice is due 0.7 s later
     ASSERT_EQ(Bar().levelId(), 1);
-    if (matchOver) run->ShowMatchOver();
-    else engine::SceneManager::SetActiveScene(*menu);  // the run flow's switch to the menu
+    if (end == End::MatchOver) run->ShowMatchOver();
+    if (end == End::NewRun) RunHooks::xpBarLevel(0);  // an offline run starts the next one at once
+    if (end == End::SwitchedOff) engine::SceneManager::SetActiveScene(*menu);  // the run flow's switch to the menu
     Run(1.f);
     EXPECT_FALSE(Open(PopupType::Levelup));
   }
