@@ -85,12 +85,14 @@ TEST_F(RunPopupsOnlineTest, AReviveWithThirtyHCIsPaidOnTheBackendAndWithTwentyNi
   EXPECT_EQ(ServerHC(), 29);
   EXPECT_EQ(PlayerProfile::gameSecurity->revives, 1);
   ASSERT_TRUE(UIMainMenu::Instance()->gameObject().activeInHierarchy());
+  EXPECT_TRUE(RunHooks::mainMenuActive());  // the stage-clear banner stays away meanwhile
   revive->OnClickClose();  // the back key with the HC offer open over the run
   EXPECT_TRUE(Run().IsShowing(PopupType::Revive));
   Menu().HidePopup(PopupType::InsufficientHC);
 
   SetHC(30);
   UIMainMenu::Instance()->gameObject().SetActive(false);  // the run's view, as during play
+  EXPECT_FALSE(RunHooks::mainMenuActive());
   revive->OnClickRevive();
   EXPECT_TRUE(UINetworkWait::IsShown());
   // While "revive" is out, closing would end the run behind the revive: it is ignored.
