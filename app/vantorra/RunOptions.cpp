@@ -45,7 +45,7 @@ bool ParseBackendUrl(const std::string& text, std::string& url) {
 
 const char* RunOptions::Usage() {
   return "usage: vantorra [--headless] [--frames N] [--fixed-dt S] [--data-dir D] [--screenshot out.png]"
-         " [--size WxH] [--backend http://HOST:PORT] [--scene start|menu|game]";
+         " [--size WxH] [--backend http://HOST:PORT] [--scene start|menu|game] [--dev]";
 }
 
 std::optional<RunOptions> RunOptions::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -59,7 +59,9 @@ std::optional<RunOptions> RunOptions::Parse(const std::vector<std::string>& args
       }
       return &args[++i];
     };
-    if (arg == "--headless") {
+    if (arg == "--dev") {
+      options.dev = true;
+    } else if (arg == "--headless") {
       options.headless = true;
     } else if (arg == "--frames") {
       const std::string* v = value("--frames");

@@ -15,6 +15,7 @@ struct RunOptions {
   int height = 0;             // (the engine's default screen when 0)
   std::string backendUrl;     // --backend: a separately started backend; empty: one in this process
   std::string scene = "start";  // --scene: the scene the game starts in ("start", "menu" or "game")
+  bool dev = false;           // --dev: the developer panels are placed
 
   // Parses argv[1..]; on a bad argument returns nothing and sets `error`.
   static std::optional<RunOptions> Parse(const std::vector<std::string>& args, std::string& error);

@@ -20,6 +20,7 @@
 #include "engine/render/gl/OffscreenContext.h"
 #include "engine/render/gl/Screenshot.h"
 #include "engine/core/MainThreadQueue.h"
+#include "game/ui/dev/DevTools.h"
 
 namespace {
 
@@ -134,6 +135,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (!options->dataDir.empty()) engine::Application::SetPersistentDataPath(options->dataDir);
+  DevTools::commandLine = options->dev;
   auto backend = OpenBackend(*options);
   if (!backend) return 1;
   gamestart::UseBackend(*backend);

@@ -94,7 +94,7 @@ std::string VerifyRun(ScriptContext& ctx, const RunReport& run) {
 
   const int chapter = static_cast<int>(ProfileBlocks::Int(ctx.Profile(), "chapter"));
   const bool inBounds = run.sc >= 0 && run.sc <= RunScripts::kMaxRunSC && run.hc >= 0 && run.hc <= RunScripts::kMaxRunHC &&
-                        run.xp >= 0 && run.xp <= MaxRunXp(ctx.content().Table("xpPerChapter")) && run.stage >= 0 &&
+                        run.xp >= 0 && run.xp <= MaxRunXp(ctx.content().Table("xpPerChapter")) && run.stage >= RunScripts::kLowestReportedStage &&
                         run.stage <= RunScripts::kStagesPerChapter && run.chapter >= 0 && run.chapter <= chapter &&
                         static_cast<int>(run.items.size()) <= RunScripts::kMaxRunItems;
   if (!inBounds) return "the run reports more than a run can earn";
@@ -104,7 +104,7 @@ std::string VerifyRun(ScriptContext& ctx, const RunReport& run) {
   for (const auto& id : run.items) {
     if (!EquipmentClass(ctx.content().catalog, id)) return "the run reports an unknown item";
   }
-  if (ctx.nowMs() - ProfileBlocks::Int(security, "time") < run.stage * ctx.content().minStageTimeMs) {
+  if (ctx.nowMs() - ProfileBlocks::Int(security, "time") < std::max(run.stage, 0) * ctx.content().minStageTimeMs) {
     return "the run ended sooner than its stages can be played";
   }
   return {};

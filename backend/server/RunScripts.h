@@ -19,6 +19,9 @@ class RunScripts {
   static constexpr int kMaxRunBlueprints = 50;  // of each kind
   static constexpr int kMaxRunItems = 10;
   static constexpr int kStagesPerChapter = 50;
+  // A run reports the stage before the one it ended in: -1 for a death in the first stage, down
+  // to -5 in the tutorial's four stages. Such a run's loot counts; it makes no stage progress.
+  static constexpr int kLowestReportedStage = -5;
 
   static void Register(ScriptRegistry& scripts);
 

@@ -85,6 +85,7 @@ void Game::UpdateTargetArrow(const engine::Transform& target) {
 
 void Game::ShowMatchOver() {
   runLive_ = false;
+  if (RunHooks::cancelLevelUps) RunHooks::cancelLevelUps();
   if (PlayerProfile::loaded && RunHooks::gameOverCall) RunHooks::gameOverCall();
   if (RunHooks::showReachedStage) RunHooks::showReachedStage();
   GameProgress::DeleteSavedGame();

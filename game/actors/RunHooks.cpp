@@ -10,6 +10,7 @@ void RunHooks::Reset() {
   xpBarUpdate = nullptr;
   xpBarRestore = nullptr;
   xpBarToggle = nullptr;
+  cancelLevelUps = nullptr;
   tokensCollected = nullptr;
   bossLifebar = nullptr;
   bossLifebarSum = nullptr;
@@ -18,12 +19,16 @@ void RunHooks::Reset() {
   lifebarAttach = nullptr;
   lifebarHp = nullptr;
   lifebarDetach = nullptr;
+  detachAllLifebars = nullptr;
   damageText = nullptr;
   crosshairToggle = nullptr;
   crosshairPlace = nullptr;
   crosshairGun = nullptr;
   stageClear = nullptr;
   mainMenuActive = nullptr;
+  bossIntro = nullptr;
+  hideStageBanners = nullptr;
+  xpBarLevel = nullptr;
   dropXPValue = nullptr;
   dropXp = nullptr;
   dropBlueprint = nullptr;
@@ -33,4 +38,9 @@ void RunHooks::Reset() {
   showRevive = nullptr;
   showReachedStage = nullptr;
   gameOverCall = nullptr;
+  backToMenu = nullptr;
+  startGame = nullptr;
+  prevStage = nullptr;
+  nextStage = nullptr;
+  killAll = nullptr;
 }

@@ -42,6 +42,8 @@
 #include "game/scenes/BossTemplates.h"
 #include "game/scenes/EnemyTemplates.h"
 #include "game/scenes/HazardTemplates.h"
+#include "game/scenes/HudTemplates.h"
+#include "game/scenes/PopupTemplates.h"
 #include "game/scenes/RunLayout.h"
 #include "game/scenes/StagePoolsLayout.h"
 
@@ -283,7 +285,7 @@ void BuildCameraRig(const RunLayout& layout) {
   rig->SetActive(true);
 }
 
-void BuildRunCanvas(const RunLayout& layout) {
+engine::RectTransform* BuildRunCanvas(const RunLayout& layout) {
   GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
   engine::RectTransform* root = engine::RectTransform::Create("RunCanvas");
   root->gameObject().SetActive(false);
@@ -291,13 +293,19 @@ void BuildRunCanvas(const RunLayout& layout) {
   auto* scaler = root->gameObject().AddComponent<engine::CanvasScaler>();
   scaler->set_uiScaleMode(engine::CanvasScaler::ScaleMode::ScaleWithScreenSize);
   scaler->set_referenceResolution(layout.referenceResolution);
-  auto* joystick = root->gameObject().AddComponent<InputController>();
-  joystick->centerLeftRect = Widget("JoystickArea", *root, layout.joystickAnchor, layout.joystickSize);
-  joystick->centerLeftImage = Widget("JoystickBase", *root, layout.joystickAnchor, layout.joystickSize);
+  // The joystick on an object of its own, which the heads-up display hides and shows.
+  engine::RectTransform* pad = engine::RectTransform::Create("Joystick", root);
+  pad->set_anchorMin({0.f, 0.f});
+  pad->set_anchorMax({1.f, 1.f});
+  pad->set_sizeDelta({0.f, 0.f});
+  auto* joystick = pad->gameObject().AddComponent<InputController>();
+  joystick->centerLeftRect = Widget("JoystickArea", *pad, layout.joystickAnchor, layout.joystickSize);
+  joystick->centerLeftImage = Widget("JoystickBase", *pad, layout.joystickAnchor, layout.joystickSize);
   JoystickImage(joystick->centerLeftImage.get(), layout.joystickBaseColor);
-  joystick->joystickLeftImage = Widget("JoystickKnob", *root, layout.joystickAnchor, layout.knobSize);
+  joystick->joystickLeftImage = Widget("JoystickKnob", *pad, layout.joystickAnchor, layout.knobSize);
   JoystickImage(joystick->joystickLeftImage.get(), layout.joystickKnobColor);
   root->gameObject().SetActive(true);
+  return root;
 }
 
 BallisticManager* BuildBallistics(const RunLayout& layout) {
@@ -357,7 +365,10 @@ void BuildGameScene(engine::Scene&) {
   RegisterEnemyTemplates();
   BuildEnemiesManager();
   BuildCameraRig(layout);
-  BuildRunCanvas(layout);
+  engine::RectTransform* runCanvas = BuildRunCanvas(layout);
+  BuildRunHud(*runCanvas, game->dynamicCanvas ? &game->dynamicCanvas->transform() : nullptr);
+  BuildRunPopups(*runCanvas);
+  BuildRunDevTools(*runCanvas);
   BuildBallistics(layout);
   BuildEffects(layout);
   BuildEnvironment(layout);

@@ -1,6 +1,7 @@
 #pragma once
 
 namespace engine {
+class RectTransform;
 class Scene;
 class Transform;
 }  // namespace engine
@@ -32,7 +33,8 @@ Player* BuildMech(const RunLayout& layout);
 EnemiesManager* BuildEnemiesManager();
 Game* BuildRunSession();
 void BuildCameraRig(const RunLayout& layout);
-void BuildRunCanvas(const RunLayout& layout);
+// The run canvas with the joystick; returns the canvas.
+engine::RectTransform* BuildRunCanvas(const RunLayout& layout);
 BallisticManager* BuildBallistics(const RunLayout& layout);
 void BuildEffects(const RunLayout& layout);
 void BuildEnvironment(const RunLayout& layout);

@@ -11,6 +11,7 @@
 #include "game/scenes/FuseScreens.h"
 #include "game/scenes/GameServicesWidgets.h"
 #include "game/scenes/MapsScreens.h"
+#include "game/scenes/HudTemplates.h"
 #include "game/scenes/PopupTemplates.h"
 #include "game/scenes/SkillsScreens.h"
 #include "game/scenes/StoreScreens.h"
@@ -247,6 +248,7 @@ void BuildPopups(engine::Transform& canvas, UIPopupManagerMain& manager) {
   BuildFusionRewardPopup(*AddPopup<UIPopupFusionReward>(manager, *layer, PopupType::FusionReward, "FUSION"));
   for (PopupType type : {PopupType::ResumeProgress})
     AddPopup(manager, *layer, type, EnumText::Name(type));
+  AddResumeProgressPopup(manager, *layer);
   manager.popupMini = BuildPopupMini(*layer);
 }
 
@@ -264,6 +266,7 @@ void BuildMenu(engine::Scene&) {
   BuildTopBar(root);
   BuildCurrencyAnimation(root);
   BuildPopups(root, *canvas->gameObject().AddComponent<UIPopupManagerMain>());
+  BuildMenuCheats(root);
   canvas->gameObject().SetActive(true);
   if (!engine::EventSystem::current()) engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
 }

@@ -40,18 +40,6 @@ engine::Text* Twin(const std::string& name, engine::Transform& parent, int fontS
 
 void RegisterPopupTemplates() { engine::Resources::RegisterTemplate(UINetworkWait::kResource, BuildBlocker); }
 
-UIPopupManagerGame* BuildRunPopups(engine::Transform& canvas) {
-  engine::RectTransform* layer = engine::RectTransform::Create("Popups", &canvas);
-  UIKit::Stretch(*layer);
-  layer->gameObject().SetActive(false);  // the manager wakes with its list filled
-  auto* manager = layer->gameObject().AddComponent<UIPopupManagerGame>();
-  for (PopupType type : {PopupType::Levelup, PopupType::StartAbility, PopupType::Revive, PopupType::ReachedStage,
-                         PopupType::Paused, PopupType::BackToMenu, PopupType::BlackMarket})
-    AddPopup(*manager, *layer, type, EnumText::Name(type));
-  layer->gameObject().SetActive(true);
-  return manager;
-}
-
 UIPopupMini* BuildPopupMini(engine::Transform& parent) {
   engine::RectTransform* root = engine::RectTransform::Create("PopupMini", &parent);
   UIKit::Place(*root, {0.5f, 0.5f}, {0.f, 0.f}, {0.f, 0.f});

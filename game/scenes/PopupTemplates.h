@@ -30,9 +30,11 @@ Popup* AddPopup(UIPopupManager& manager, engine::Transform& parent, PopupType ty
   return popup;
 }
 
-// The run canvas's popup manager on `canvas`, with a stand-in frame for each run popup (types 0 to
-// 6, in order) in a "Popups" layer: what the game scene places until the run popups are built.
+// The run canvas's popup manager on `canvas`, with each run popup (types 0 to 6, in order) in a
+// "Popups" layer (RunPopupTemplates.cpp).
 UIPopupManagerGame* BuildRunPopups(engine::Transform& canvas);
+// The menu's resume offer, listed on `manager`.
+void AddResumeProgressPopup(UIPopupManager& manager, engine::Transform& parent);
 
 // The tooltip bubble under `parent`, hidden: its text, title, border, backgrounds, the eight
 // arrows and, as the tenth graphic, its outline (whose corners the screen fit reads).

@@ -8,7 +8,7 @@ TEST(RunOptions, ParsesEveryOption) {
   std::string error;
   auto options = RunOptions::Parse(
       {"--headless", "--frames", "120", "--fixed-dt", "0.02", "--data-dir", "/tmp/d", "--screenshot", "a.png",
-       "--size", "270x480", "--backend", "http://127.0.0.1:8123/", "--scene", "menu"},
+       "--size", "270x480", "--backend", "http://127.0.0.1:8123/", "--scene", "menu", "--dev"},
       error);
   ASSERT_TRUE(options) << error;
   EXPECT_TRUE(options->headless);
@@ -20,6 +20,7 @@ TEST(RunOptions, ParsesEveryOption) {
   EXPECT_EQ(options->height, 480);
   EXPECT_EQ(options->backendUrl, "http://127.0.0.1:8123");
   EXPECT_EQ(options->scene, "menu");
+  EXPECT_TRUE(options->dev);
 }
 
 TEST(RunOptions, DefaultsWithoutArguments) {
@@ -32,6 +33,7 @@ TEST(RunOptions, DefaultsWithoutArguments) {
   EXPECT_EQ(options->width, 0) << "each mode's own default size";
   EXPECT_TRUE(options->backendUrl.empty()) << "a backend in this process";
   EXPECT_EQ(options->scene, "start");
+  EXPECT_FALSE(options->dev) << "the developer panels are off by default";
 }
 
 TEST(RunOptions, RejectsBadArguments) {

@@ -230,6 +230,7 @@ TEST_F(RunScriptsTest, GameOverRefusesForgedReportsAndChangesNothing) {
       {"blueprints beyond a run", GameOverArgs(tooMuch([](Loot& l) { l.db = 999; }), security, ticket_)},
       {"xp beyond a chapter", GameOverArgs(tooMuch([](Loot& l) { l.xp = 100000; }), security, ticket_)},
       {"a stage beyond a chapter", GameOverArgs(tooMuch([](Loot& l) { l.stage = 51; }), security, ticket_)},
+      {"a stage below the tutorial's", GameOverArgs(tooMuch([](Loot& l) { l.stage = -6; }), security, ticket_)},
       {"a chapter not reached", GameOverArgs(tooMuch([](Loot& l) { l.chapter = 3; }), security, ticket_)},
       {"an item not in the catalog", GameOverArgs(tooMuch([](Loot& l) { l.items = "weapon_test_rifle,gold_bar"; }), security, ticket_)},
       {"a currency pack as an item", GameOverArgs(tooMuch([](Loot& l) { l.items = "sc_small"; }), security, ticket_)},

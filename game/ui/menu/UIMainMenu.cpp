@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Screen.h"
+#include "game/actors/RunHooks.h"
 #include "game/online/MyProfile.h"
 #include "game/ui/menu/UITopBar.h"
 #include "game/ui/popups/UIPopupManagerMain.h"
@@ -11,6 +12,8 @@ std::function<bool()> UIMainMenu::profileSessionExists = [] { return MyProfile::
 void UIMainMenu::Awake() {
   if (!profileSessionExists || !profileSessionExists()) return;
   instance_ = this;
+  // The run's stage-clear banner stays hidden while the menu is shown.
+  RunHooks::mainMenuActive = [] { return Instance() && Instance()->gameObject().activeInHierarchy(); };
   if (loader && !loader->activeSelf()) loader->SetActive(true);
   // Taller than 16:9, compared exactly so that a 16:9 screen keeps the editor's match.
   const long long height = engine::Screen::height(), width = engine::Screen::width();
@@ -19,7 +22,9 @@ void UIMainMenu::Awake() {
 }
 
 void UIMainMenu::OnDestroy() {
-  if (instance_.get() == this) instance_ = nullptr;
+  if (instance_.get() != this) return;
+  instance_ = nullptr;
+  RunHooks::mainMenuActive = nullptr;
 }
 
 void UIMainMenu::ShowPopupOnly(PopupType popupType) {

@@ -8,6 +8,7 @@
 #include "game/foundation/EnumText.h"
 #include "game/foundation/SoundFxManager.h"
 #include "game/foundation/Utils.h"
+#include "game/ui/hud/UIHUD.h"
 #include "game/ui/popups/UINetworkWait.h"
 #include "game/ui/popups/UIPopupManagerGame.h"
 
@@ -85,8 +86,11 @@ bool UIPopupManager::CloseTopmost() {
 void UIPopupManager::TryPauseGame() {
   UIPopupManagerGame* run = UIPopupManagerGame::Instance();
   if (!Utils::InGame() || !run || run->IsShowing(PopupType::Paused)) return;
-  // What the run's pause button does: its click sound, then the pause popup.
-  if (SoundFxManager* fx = SoundFxManager::Instance()) fx->PlaySfx(Sfx::UIButtonGeneric);
-  run->ShowPopup(PopupType::Paused);
+  if (UIHUD* hud = UIHUD::Instance()) {
+    hud->OnClickPause();
+  } else {  // no heads-up display: what its pause does, without hiding its elements
+    if (SoundFxManager* fx = SoundFxManager::Instance()) fx->PlaySfx(Sfx::UIButtonGeneric);
+    run->ShowPopup(PopupType::Paused);
+  }
   handledBackFrame_ = engine::Time::frameCount;
 }

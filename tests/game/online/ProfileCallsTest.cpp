@@ -175,6 +175,26 @@ TEST_F(ProfileCallsTest, FourEnergyOpensTheRefillAndFiveStartsARunThatGameOverCr
   EXPECT_FALSE(MyProfile::HasPendingGameOver());
 }
 
+// A death in the first stage reports stage -1, one in the tutorial down to -5: the loot is
+// credited and the best stage stays.
+TEST_F(ProfileCallsTest, AGameOverBeforeAnyStageWasPassedCreditsTheLootWithoutStageProgress) {
+  ReachMenu();
+  auto* stages = engine::GameObject::Create("Stages")->AddComponent<StageManager>();
+  for (int playing : {0, -4}) {
+    SCOPED_TRACE(playing);
+    stages->currentStage = playing;
+    PlayerProfile::energyData.energy = 5;
+    const int sc = PlayerProfile::sc;
+    const int best = PlayerProfile::stage;
+    PlayRun(40);
+    EXPECT_EQ(GameProgress::stage, playing - 1);
+    ASSERT_TRUE(RunUntil([] { return !GameProgress::saving; }));
+    EXPECT_EQ(PlayerProfile::sc, sc + 40);
+    EXPECT_EQ(PlayerProfile::stage, best);
+    EXPECT_FALSE(MyProfile::HasPendingGameOver());
+  }
+}
+
 TEST_F(ProfileCallsTest, AGameOverLostWithTheBackendIsSentAgainBeforeTheNextRunAndCreditedOnce) {
   ReachMenu();
   // The kept run goes out after the next login, or at the latest before the next run's start.
