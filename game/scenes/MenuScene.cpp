@@ -246,8 +246,6 @@ void BuildPopups(engine::Transform& canvas, UIPopupManagerMain& manager) {
   BuildItemDetailsPopup(*AddPopup<UIPopupEquipItemDetails>(manager, *layer, PopupType::EquipItemDetails, "ITEM"));
   BuildSkillUpgradedPopup(*AddPopup<UIPopupSkillUpgraded>(manager, *layer, PopupType::SkillUpgraded, "SKILL UPGRADED"));
   BuildFusionRewardPopup(*AddPopup<UIPopupFusionReward>(manager, *layer, PopupType::FusionReward, "FUSION"));
-  for (PopupType type : {PopupType::ResumeProgress})
-    AddPopup(manager, *layer, type, EnumText::Name(type));
   AddResumeProgressPopup(manager, *layer);
   manager.popupMini = BuildPopupMini(*layer);
 }

@@ -4,6 +4,7 @@
 #include "game/actors/IPlayer.h"
 #include "game/actors/RunHooks.h"
 #include "game/actors/enemies/Enemy.h"
+#include "game/actors/enemies/Splitter.h"
 #include "game/foundation/SoundFxManager.h"
 #include "game/ui/hud/UILifeBar.h"
 #include "game/ui/hud/UILifeBarPool.h"
@@ -22,8 +23,13 @@ void UIHUD::Awake() {
   RunHooks::bossLifebar = [](IEnemy* enemy) {
     UIHUD* hud = Instance();
     if (!hud || !hud->bossLifebar) return;
-    if (auto* boss = dynamic_cast<Enemy*>(enemy)) hud->bossLifebar->RegisterEnemy(*boss);
+    if (auto* splitter = dynamic_cast<Splitter*>(enemy)) hud->bossLifebar->RegisterEnemy(*splitter);
+    else if (auto* boss = dynamic_cast<Enemy*>(enemy)) hud->bossLifebar->RegisterEnemy(*boss);
     else hud->bossLifebar->DeregisterEnemy();
+  };
+  RunHooks::bossLifebarSum = [](int hp, int max) {
+    UIHUD* hud = Instance();
+    if (hud && hud->bossLifebar) hud->bossLifebar->ShowSum(hp, max);
   };
   // An enemy's hit points: the boss bar when it shows that enemy, else its bar of the pool.
   RunHooks::lifebarHp = [](IEnemy* enemy, int hp) {
@@ -40,6 +46,7 @@ void UIHUD::OnDestroy() {
   RunHooks::playerLifebar = nullptr;
   RunHooks::playerLifebarHp = nullptr;
   RunHooks::bossLifebar = nullptr;
+  RunHooks::bossLifebarSum = nullptr;
   RunHooks::lifebarHp = nullptr;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 #include "game/actors/IPlayer.h"
+#include "game/actors/enemies/Splitter.h"
 #include "game/actors/enemies/Enemy.h"
 #include "game/ui/hud/HudProjection.h"
 
@@ -69,6 +70,19 @@ void UILifeBar::RegisterEnemy(Enemy& enemy) {
   enemy_ = &enemy;
   player_ = nullptr;
   gameObject().SetActive(true);
+}
+
+void UILifeBar::RegisterEnemy(Splitter&) {
+  enemy_ = nullptr;  // the bar follows the fight, not one piece
+  player_ = nullptr;
+  StopGhost();
+  ShowSum(Splitter::hpSum, Splitter::maxHpSum);
+  gameObject().SetActive(true);
+}
+
+void UILifeBar::ShowSum(int hp, int max) {
+  maxHp = static_cast<float>(max);
+  set_hp(static_cast<float>(hp));
 }
 
 void UILifeBar::RegisterPlayer(IPlayer& player) {

@@ -9,6 +9,7 @@
 class Enemy;
 class IEnemy;
 class IPlayer;
+class Splitter;
 
 // A life bar: the fill of the current hit points and a ghost segment that shows recent damage
 // shrinking away in half a second of game time. A bar that is not static follows its enemy or
@@ -28,6 +29,9 @@ class UILifeBar : public UIPoolItem {
 
   // Binds the bar to the enemy (its hit points) and shows it.
   void RegisterEnemy(Enemy& enemy);
+  // Shows the splitting boss's fight: every piece's summed hit points, which `ShowSum` updates.
+  void RegisterEnemy(Splitter& boss);
+  void ShowSum(int hp, int max);
   // Binds the bar to the mech (its hit points); the bar's active flag stays.
   void RegisterPlayer(IPlayer& player);
   // Unbinds the enemy and hides the bar.

@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/Screen.h"
 #include "game/foundation/TimeScale.h"
+#include "game/actors/enemies/Splitter.h"
 #include "game/ui/hud/HudProjection.h"
 #include "game/ui/hud/UIBossIntro.h"
 #include "game/ui/hud/UICrosshair.h"
@@ -215,3 +216,27 @@ TEST_F(HudElementsTest, CrosshairTokensAndAbilityBanner) {
 }
 
 }  // namespace
+
+// The splitting boss's bar shows the whole fight: its maximum is every piece's, and a hit on a
+// piece takes the points it lost from the sum.
+TEST_F(HudElementsTest, TheSplittingBossBarShowsTheSumOfEveryPiece) {
+  auto data = std::make_shared<EnemyData>();
+  data->HP = 100;
+  data->hpPerLevel = {1.f};
+  engine::GameObject* go = engine::GameObject::Create("Splitter");
+  go->SetActive(false);
+  auto* boss = go->AddComponent<Splitter>();
+  boss->splitCount = 2;
+  boss->Setup(data);
+  go->SetActive(true);
+  boss->Activate();
+  UILifeBar& bar = *hud->bossLifebar;
+  EXPECT_TRUE(bar.gameObject().activeSelf());
+  EXPECT_FLOAT_EQ(bar.maxHp, 700.f);  // 100 + 2 x 100 + 4 x 100
+  EXPECT_FLOAT_EQ(bar.hp(), 700.f);
+  boss->DoDamage(40, false);
+  EXPECT_FLOAT_EQ(bar.hp(), 660.f);
+  EXPECT_FLOAT_EQ(bar.fill->fillAmount(), 660.f / 700.f);
+  go->SetActive(false);  // the fight's last piece leaves: the bar goes
+  EXPECT_FALSE(bar.gameObject().activeSelf());
+}
