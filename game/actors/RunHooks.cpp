@@ -17,12 +17,16 @@ void RunHooks::Reset() {
   lifebarAttach = nullptr;
   lifebarHp = nullptr;
   lifebarDetach = nullptr;
+  detachAllLifebars = nullptr;
   damageText = nullptr;
   crosshairToggle = nullptr;
   crosshairPlace = nullptr;
   crosshairGun = nullptr;
   stageClear = nullptr;
   mainMenuActive = nullptr;
+  bossIntro = nullptr;
+  hideStageBanners = nullptr;
+  xpBarLevel = nullptr;
   dropXPValue = nullptr;
   dropXp = nullptr;
   dropBlueprint = nullptr;
@@ -32,4 +36,9 @@ void RunHooks::Reset() {
   showRevive = nullptr;
   showReachedStage = nullptr;
   gameOverCall = nullptr;
+  backToMenu = nullptr;
+  startGame = nullptr;
+  prevStage = nullptr;
+  nextStage = nullptr;
+  killAll = nullptr;
 }

@@ -46,6 +46,8 @@ struct RunHooks {
   static inline std::function<bool(IEnemy*)> lifebarAttach;
   static inline std::function<void(IEnemy*, int)> lifebarHp;
   static inline std::function<void(IEnemy*)> lifebarDetach;
+  // Every pooled life bar hidden (the stage flow's clean-up).
+  static inline std::function<void()> detachAllLifebars;
   // A floating text of the damage-text pool at a world position.
   static inline std::function<void(engine::Vector3, const std::string&, engine::Color)> damageText;
   // The crosshair: shown or hidden, moved to a (bent) world position, back to the gun look.
@@ -55,6 +57,11 @@ struct RunHooks {
   // The stage-clear banner; whether the menu's root is shown (the banner then stays hidden).
   static inline std::function<void()> stageClear;
   static inline std::function<bool()> mainMenuActive;
+  // The boss intro card when a boss stage becomes active; the stage-clear and perfect banners
+  // hidden (run start and resume); the XP bar's run level (0 at run start).
+  static inline std::function<void()> bossIntro;
+  static inline std::function<void()> hideStageBanners;
+  static inline std::function<void(int)> xpBarLevel;
 
   // The drop manager: the size of one XP drop, and the drops of a kill at a position with a delay.
   static inline std::function<float()> dropXPValue;
@@ -70,6 +77,14 @@ struct RunHooks {
   static inline std::function<void()> showReachedStage;
   // The profile session's "gameOver" call.
   static inline std::function<void()> gameOverCall;
+
+  // The run flow, for the popups and the debug panel: back to the menu, a run started (true: the
+  // saved one resumed), the previous or next stage (forced), every live enemy killed.
+  static inline std::function<void()> backToMenu;
+  static inline std::function<void(bool)> startGame;
+  static inline std::function<void(bool)> prevStage;
+  static inline std::function<void(bool)> nextStage;
+  static inline std::function<void()> killAll;
 
   // The stats when the abilities manager exists, else null.
   static const AbilityStats* Stats() { return abilityStats ? abilityStats() : nullptr; }

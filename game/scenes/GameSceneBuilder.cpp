@@ -40,6 +40,7 @@
 #include "game/scenes/AnimatorControllerData.h"
 #include "game/scenes/HazardTemplates.h"
 #include "game/scenes/RunLayout.h"
+#include "game/scenes/StageFlowBuilder.h"
 #include "game/scenes/StagePoolsLayout.h"
 
 namespace game {
@@ -327,13 +328,14 @@ void BuildEffects(const RunLayout& layout) {
   root->SetActive(true);
 }
 
-void BuildEnvironment(const RunLayout& layout) {
+GameObject* BuildEnvironment(const RunLayout& layout) {
   GameObject* environment = GameObject::Create("enviroment");
   GameObject* floor = Child("Floor", environment);
   floor->set_layer(Const::LAYER_FLOOR);
   auto* box = floor->AddComponent<engine::BoxCollider>();
   box->set_size(layout.floorSize);
   box->set_center({0.f, -layout.floorSize.y / 2.f, layout.floorSize.z / 2.f - 20.f});
+  return environment;
 }
 
 void ConfigureRunPhysics() {
@@ -356,9 +358,10 @@ void BuildGameScene(engine::Scene&) {
   BuildRunCanvas(layout);
   BuildBallistics(layout);
   BuildEffects(layout);
-  BuildEnvironment(layout);
+  GameObject* environment = BuildEnvironment(layout);
   RegisterHazardTemplates(StagePoolsLayout::Shipped());
   BuildStagePools(StagePoolsLayout::Shipped());
+  BuildStageFlow(StagePoolsLayout::Shipped(), environment);
 }
 
 }  // namespace game

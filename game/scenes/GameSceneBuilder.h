@@ -1,6 +1,7 @@
 #pragma once
 
 namespace engine {
+class GameObject;
 class Scene;
 class Transform;
 }  // namespace engine
@@ -35,6 +36,6 @@ void BuildCameraRig(const RunLayout& layout);
 void BuildRunCanvas(const RunLayout& layout);
 BallisticManager* BuildBallistics(const RunLayout& layout);
 void BuildEffects(const RunLayout& layout);
-void BuildEnvironment(const RunLayout& layout);
+engine::GameObject* BuildEnvironment(const RunLayout& layout);
 
 }  // namespace game

@@ -77,6 +77,7 @@ class OnlineTest : public backendtest::BackendTest {
   // Everything a fresh start of the program would begin with (the data folder stays).
   void ResetGame() {
     engine::PlayerPrefs::ResetForTests(gameData_.path());
+    engine::PlayerPrefs::SetInt("tutorial", 1);  // the first tutorial run is not part of these flows
     engine::SystemInfo::ResetForTests();
     TimeScale::Reset();
     MyProfile::ResetForTests();
