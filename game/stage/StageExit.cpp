@@ -21,7 +21,7 @@ void StageExit::SetStageNumber(int num) {
 
 bool StageExit::TryToActivate(bool isCurrentExit, bool hasPickups) {
   const DropManager* drops = DropManager::Instance();
-  const bool clear = RunHooks::EnemiesAlive() == 0 && (!drops || drops->alive.empty());
+  const bool clear = RunHooks::EnemiesAlive() == 0 && (!drops || !drops->HasDropsOut());
   open_ = isCurrentExit && clear && !hasPickups;
   if (blockExit) blockExit->SetActive(!open_);
   SetColor(open_);
