@@ -21,6 +21,7 @@
 #include "engine/render/gl/OffscreenContext.h"
 #include "engine/render/gl/Screenshot.h"
 #include "engine/core/MainThreadQueue.h"
+#include "game/autoplay/Autoplay.h"
 #include "game/online/BackendUtils.h"
 #include "game/online/GameServicesMgr.h"
 #include "game/online/ConnectionStatus.h"
@@ -127,6 +128,22 @@ int RunHeadless(const RunOptions& options) {
   return Finish(frames, ok);
 }
 
+// The offline chapter played by the autoplay driver; 0 when the chapter was won.
+int RunAutoplay(const RunOptions& options) {
+  engine::NullRenderBackend recorder;
+  engine::Graphics::SetBackend(&recorder);
+  Autoplay::Options play;
+  play.seed = options.seed;
+  play.god = options.god;
+  play.dt = options.fixedDt;
+  const Autoplay::Result result = Autoplay::Run(play);
+  std::printf("vantorra: autoplay %s (%d frames, %.1f s of game time)\n", Autoplay::Describe(result).c_str(), result.frames,
+              result.seconds);
+  engine::Graphics::SetBackend(nullptr);
+  engine::Engine::Reset();
+  return result.won ? 0 : 1;
+}
+
 int RunWindowed(const RunOptions& options) {
   engine::WindowSettings settings;
   if (options.width > 0) {
@@ -158,6 +175,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (!options->dataDir.empty()) engine::Application::SetPersistentDataPath(options->dataDir);
+  if (options->autoplay) return RunAutoplay(*options);  // offline: no backend
   auto backend = OpenBackend(*options);
   if (!backend) return 1;
   UseBackend(*backend);

@@ -202,7 +202,7 @@ Player* BuildMech(const RunLayout& layout) {
   controller->set_collisionMask(Const::MASK_OBSTACLE | Const::MASK_OBSTACLE_WATER | Const::MASK_FLOOR);
   auto* capsule = go->AddComponent<engine::CapsuleCollider>();
   capsule->set_center({0.f, 1.f, 0.f});
-  capsule->set_radius(0.5f);
+  capsule->set_radius(0.45f);  // through a gap of one tile between walls
   capsule->set_height(2.f);
   auto* trigger = go->AddComponent<engine::SphereCollider>();
   trigger->set_center({0.f, 1.f, 0.f});
