@@ -130,8 +130,6 @@ int RunHeadless(const RunOptions& options) {
 
 // The offline chapter played by the autoplay driver; 0 when the chapter was won.
 int RunAutoplay(const RunOptions& options) {
-  engine::NullRenderBackend recorder;
-  engine::Graphics::SetBackend(&recorder);
   Autoplay::Options play;
   play.seed = options.seed;
   play.god = options.god;
@@ -139,7 +137,6 @@ int RunAutoplay(const RunOptions& options) {
   const Autoplay::Result result = Autoplay::Run(play);
   std::printf("vantorra: autoplay %s (%d frames, %.1f s of game time)\n", Autoplay::Describe(result).c_str(), result.frames,
               result.seconds);
-  engine::Graphics::SetBackend(nullptr);
   engine::Engine::Reset();
   return result.won ? 0 : 1;
 }

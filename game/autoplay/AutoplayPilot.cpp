@@ -28,6 +28,7 @@ constexpr float kDragPixels = 400.f;
 constexpr float kReach = 0.35f;
 // Frames of pushing within kStuckDistance before the next tile counts as blocked.
 constexpr int kStuckFrames = 45;
+constexpr int kReplanFrames = 30;
 constexpr float kStuckDistance = 0.1f;
 // How far beyond the gate the mech walks, so that it leaves the gate's trigger forwards.
 constexpr float kBeyondGate = 2.f;
@@ -119,31 +120,49 @@ void AutoplayPilot::Steer() {
   if (stage->stageNumber != stageNumber_) {
     stageNumber_ = stage->stageNumber;
     avoid_.clear();
+    path_.clear();
   }
   bool wait = false;
   const std::optional<Vector3> goal = Goal(*stage, wait);
   if (!goal) return Release();
   const Vector3 at = mech->position();
-  const std::set<Tile> blocked = Blocked();
-  const int zMin = engine::Mathf::RoundToInt(stage->startPosition.z) - 1;
-  const int zMax = engine::Mathf::RoundToInt(stage->endPosition.z + kBeyondGate) + 1;
-  std::set<Tile> avoiding = blocked;
-  avoiding.insert(avoid_.begin(), avoid_.end());
-  auto path = FindPath(TileOf(at), TileOf(*goal), *flow, avoiding, zMin, zMax);
-  if (!path && !avoid_.empty()) {  // the tiles it gave up on were the only way
-    avoid_.clear();
-    path = FindPath(TileOf(at), TileOf(*goal), *flow, blocked, zMin, zMax);
-  }
+  const auto path = PathTo(*stage, at, *goal);
   // Without a path, or on the goal's tile: straight at the goal.
-  const bool stepping = path && path->size() > 1;
-  Vector3 d = (stepping ? Centre((*path)[1]) : *goal) - at;
+  const bool stepping = path.has_value();
+  Vector3 d = (stepping ? Centre(*path) : *goal) - at;
   d.y = 0.f;
   if (d.magnitude() < kReach) d = *goal - at;
   d.y = 0.f;
   if (d.magnitude() < 1e-3f) return Release();
-  if (stepping) AvoidIfStuck(at, (*path)[1]);
+  if (stepping) AvoidIfStuck(at, *path);
   const Vector3 n = d.normalized();
   Drag({n.x, n.z});
+}
+
+// The tile after the mech's on a path to the goal. The path is searched again when the goal
+// moves, when the mech leaves it, and every kReplanFrames frames (hazards move).
+std::optional<Tile> AutoplayPilot::PathTo(const Stage& stage, Vector3 at, Vector3 goal) {
+  const Tile from = TileOf(at);
+  const Tile to = TileOf(goal);
+  auto on = std::find(path_.begin(), path_.end(), from);
+  if (path_.empty() || path_.back() != to || on == path_.end() || ++planAge_ >= kReplanFrames) {
+    planAge_ = 0;
+    const StageManager& flow = *StageManager::Instance();
+    const std::set<Tile> blocked = Blocked();
+    const int zMin = engine::Mathf::RoundToInt(stage.startPosition.z) - 1;
+    const int zMax = engine::Mathf::RoundToInt(stage.endPosition.z + kBeyondGate) + 1;
+    std::set<Tile> avoiding = blocked;
+    avoiding.insert(avoid_.begin(), avoid_.end());
+    auto found = FindPath(from, to, flow, avoiding, zMin, zMax);
+    if (!found && !avoid_.empty()) {  // the tiles it gave up on were the only way
+      avoid_.clear();
+      found = FindPath(from, to, flow, blocked, zMin, zMax);
+    }
+    path_ = found ? std::move(*found) : std::vector<Tile>{};
+    on = path_.begin();
+  }
+  if (path_.empty() || on == path_.end() || std::next(on) == path_.end()) return std::nullopt;
+  return *std::next(on);
 }
 
 // Pushing for a while without getting anywhere: something the tiles do not show stands in the
@@ -156,6 +175,7 @@ void AutoplayPilot::AvoidIfStuck(Vector3 at, Tile next) {
   }
   if (++stuckFrames_ < kStuckFrames) return;
   avoid_.insert(next);
+  path_.clear();
   stuckFrames_ = 0;
 }
 

@@ -36,6 +36,7 @@ class AutoplayPilot {
   // Where to go on the played stage, and whether to stand still instead.
   std::optional<engine::Vector3> Goal(const Stage& stage, bool& wait) const;
   std::set<Tile> Blocked() const;
+  std::optional<Tile> PathTo(const Stage& stage, engine::Vector3 at, engine::Vector3 goal);
   void Drag(engine::Vector2 axis);
   void AvoidIfStuck(engine::Vector3 at, Tile next);
 
@@ -45,4 +46,6 @@ class AutoplayPilot {
   std::set<Tile> avoid_;  // tiles that held the mech back on this stage
   engine::Vector3 stuckFrom_;
   int stuckFrames_ = 0;
+  std::vector<Tile> path_;  // the last path searched
+  int planAge_ = 0;
 };

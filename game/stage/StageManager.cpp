@@ -1,6 +1,7 @@
 #include "game/stage/StageManager.h"
 
 #include <algorithm>
+#include <chrono>
 #include <exception>
 #include <string>
 
@@ -45,6 +46,20 @@ constexpr const char* kTutorialKey = "tutorial";
 constexpr float kAbilityPopupDelay = 0.5f;
 constexpr float kBentCurvature = 20.f;
 const Vector3 kFirstStart{0.f, 0.f, -1.f};
+
+// Main-thread milliseconds between laps.
+class StepClock {
+ public:
+  double Lap() {
+    const auto now = std::chrono::steady_clock::now();
+    const double ms = std::chrono::duration<double, std::milli>(now - last_).count();
+    last_ = now;
+    return ms;
+  }
+
+ private:
+  std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
+};
 
 // One step of switching the game on or off: a failure is logged and the other steps still run.
 template <class Step>
@@ -144,12 +159,14 @@ void StageManager::Start() {
     return;
   }
   isTutorial = false;
-  if (!PlayerProfile::loaded) {
+  // Offline is the game scene on its own; behind a menu that has no profile (the menu opened by
+  // itself) the run waits in the menu state.
+  if (!PlayerProfile::loaded && !engine::SceneManager::GetSceneByBuildIndex(static_cast<int>(game::SceneIndex::Menu))) {
     StartOfflineRun();
     return;
   }
   ToggleGame(false);
-  if (GameProgress::GetSavedGame())
+  if (PlayerProfile::loaded && GameProgress::GetSavedGame())
     if (UIPopupManagerMain* popups = UIPopupManagerMain::Instance()) popups->ShowPopup(PopupType::ResumeProgress);
 }
 
@@ -325,6 +342,26 @@ void StageManager::ShowStage(bool forced, bool fromSaved) {
     EndRun();
     return;
   }
+  StepClock clock;
+  const auto n = static_cast<int>(stages.size());
+  ClearForStage(forced, n);
+  lastShowTimes.clear = clock.Lap();
+  const int built = GrowWindow(n, total, fromSaved);
+  lastShowTimes.build = clock.Lap();
+  if (built < 0) return;
+  SpawnMountains(built > 0 && stages.back()->stageNumber == total);
+  lastShowTimes.mountains = clock.Lap();
+  ShowActive(n, forced);
+  lastShowTimes.activate = clock.Lap();
+  StageExitRefresh();
+  // A resumed stage is saved once the run's loot and abilities are back.
+  if (!fromSaved) GameProgress::SaveGame(currentStage - 1);
+  lastShowTimes.save = clock.Lap();
+}
+
+// Steps 2 to 8 before the builds: shots and drops, a forced stage's enemies, the texts, a new
+// window's world, the oldest stage beyond the previous one.
+void StageManager::ClearForStage(bool forced, int n) {
   Game* game = Game::Instance();
   if (game) game->set_hitsCount(0);
   HideShotsAndDrops();
@@ -334,21 +371,14 @@ void StageManager::ShowStage(bool forced, bool fromSaved) {
     if (DropManager* drops = DropManager::Instance()) drops->DisableAllDrops();
   }
   HideTutorialTexts();
-  const auto n = static_cast<int>(stages.size());
   if (n == 0) {
     if (enviroment) enviroment->set_position(Vector3::zero());
     ResetWorld();
     if (game) game->PlayerReset(Vector3::zero());
   }
-  TrimWindow(total);
+  StageTextures* textures = StageTextures::Instance();
+  TrimWindow(textures ? textures->GetTotalStages() : 0);
   if (n != 0) stages.front()->ClearEnemies();
-  const int built = GrowWindow(n, total, fromSaved);
-  if (built < 0) return;
-  SpawnMountains(built > 0 && stages.back()->stageNumber == total);
-  ShowActive(n, forced);
-  StageExitRefresh();
-  // A resumed stage is saved once the run's loot and abilities are back.
-  if (!fromSaved) GameProgress::SaveGame(currentStage - 1);
 }
 
 void StageManager::TrimWindow(int total) {

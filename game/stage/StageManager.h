@@ -47,6 +47,16 @@ class StageManager : public engine::Behaviour {
   // Rows added behind the final stage, so the mountains close the world.
   static constexpr int kClosingRows = 30;
 
+  // Main-thread milliseconds of the last ShowStage, by step (benchmarks read them).
+  struct ShowStageTimes {
+    double clear = 0.0;     // bullets, drops, effects, texts and, for a new window, the world
+    double build = 0.0;     // the stages built (the builder's main-thread share)
+    double mountains = 0.0;
+    double activate = 0.0;  // the active stage, the next stage's first row, the camera
+    double save = 0.0;      // the exits' refresh and the saved run
+  };
+  ShowStageTimes lastShowTimes;
+
   // The first stage of the window that is being played, or null.
   Stage* ActiveStage() const;
   // The difficulty level: the tester's while one is active, else the stage over the checked
@@ -73,8 +83,8 @@ class StageManager : public engine::Behaviour {
   // Installs the exits' refresh, the run-flow hooks and, unless one is in place, the saved run's
   // source (abilities, hit points, tutorial flag).
   void Awake() override;
-  // The scene start: the first tutorial run, the menu (offering a saved run) or an offline run.
-  // Idle without the scene's stage images.
+  // The scene start: the first tutorial run, the menu (offering a saved run) or, without a profile
+  // and without a menu, an offline run. Idle without the scene's stage images.
   void Start() override;
   void OnDestroy() override;
 
@@ -88,6 +98,7 @@ class StageManager : public engine::Behaviour {
   void HideRunPieces();
   void HideTutorialTexts();
   void ResetWorld();
+  void ClearForStage(bool forced, int n);
   void TrimWindow(int total);
   int GrowWindow(int n, int total, bool fromSaved);
   std::unique_ptr<Stage> BuildStage(int number, engine::Vector3 start, bool forceInitialStage);
