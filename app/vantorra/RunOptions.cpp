@@ -45,7 +45,7 @@ bool ParseBackendUrl(const std::string& text, std::string& url) {
 
 const char* RunOptions::Usage() {
   return "usage: vantorra [--headless] [--frames N] [--fixed-dt S] [--data-dir D] [--screenshot out.png]"
-         " [--size WxH] [--backend http://HOST:PORT] [--scene start|menu|game] [--dev]";
+         " [--size WxH] [--backend http://HOST:PORT] [--scene start|menu|game] [--dev] [--autoplay [--seed S] [--god]]";
 }
 
 std::optional<RunOptions> RunOptions::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -107,10 +107,29 @@ std::optional<RunOptions> RunOptions::Parse(const std::vector<std::string>& args
         return std::nullopt;
       }
       options.scene = *v;
+    } else if (arg == "--autoplay") {
+      options.autoplay = true;
+    } else if (arg == "--god") {
+      options.god = true;
+    } else if (arg == "--seed") {
+      const std::string* v = value("--seed");
+      if (!v) return std::nullopt;
+      if (!ParseNumber(*v, options.seed)) {
+        error = "--seed takes a whole number from 0 to 4294967295, not '" + *v + "'";
+        return std::nullopt;
+      }
     } else {
       error = "unknown argument '" + arg + "'";
       return std::nullopt;
     }
+  }
+  if (options.autoplay && !options.headless) {
+    error = "--autoplay needs --headless";
+    return std::nullopt;
+  }
+  if ((options.god || options.seed != 1) && !options.autoplay) {
+    error = "--seed and --god go with --autoplay";
+    return std::nullopt;
   }
   if (!options.screenshot.empty() && options.frames < 1) {
     error = "--screenshot needs --frames N with N at least 1";

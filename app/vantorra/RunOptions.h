@@ -16,6 +16,9 @@ struct RunOptions {
   std::string backendUrl;     // --backend: a separately started backend; empty: one in this process
   std::string scene = "start";  // --scene: the scene the game starts in ("start", "menu" or "game")
   bool dev = false;           // --dev: the developer panels are placed
+  bool autoplay = false;        // --autoplay (with --headless): play the offline chapter and report it
+  unsigned seed = 1;            // --seed: the autoplay's random seed
+  bool god = false;             // --god: the autoplayed mech keeps its hit points
 
   // Parses argv[1..]; on a bad argument returns nothing and sets `error`.
   static std::optional<RunOptions> Parse(const std::vector<std::string>& args, std::string& error);

@@ -20,6 +20,7 @@
 #include "engine/render/gl/OffscreenContext.h"
 #include "engine/render/gl/Screenshot.h"
 #include "engine/core/MainThreadQueue.h"
+#include "game/autoplay/Autoplay.h"
 #include "game/ui/dev/DevTools.h"
 
 namespace {
@@ -104,6 +105,19 @@ int RunHeadless(const RunOptions& options) {
   return Finish(frames, ok);
 }
 
+// The offline chapter played by the autoplay driver; 0 when the chapter was won.
+int RunAutoplay(const RunOptions& options) {
+  Autoplay::Options play;
+  play.seed = options.seed;
+  play.god = options.god;
+  play.dt = options.fixedDt;
+  const Autoplay::Result result = Autoplay::Run(play);
+  std::printf("vantorra: autoplay %s (%d frames, %.1f s of game time)\n", Autoplay::Describe(result).c_str(), result.frames,
+              result.seconds);
+  engine::Engine::Reset();
+  return result.won ? 0 : 1;
+}
+
 int RunWindowed(const RunOptions& options) {
   engine::WindowSettings settings;
   if (options.width > 0) {
@@ -136,6 +150,7 @@ int main(int argc, char** argv) {
   }
   if (!options->dataDir.empty()) engine::Application::SetPersistentDataPath(options->dataDir);
   DevTools::commandLine = options->dev;
+  if (options->autoplay) return RunAutoplay(*options);  // offline: no backend
   auto backend = OpenBackend(*options);
   if (!backend) return 1;
   gamestart::UseBackend(*backend);

@@ -75,6 +75,12 @@ void DropManager::StartBurst(DropType dropType, int count, engine::Vector3 posit
 }
 
 engine::Routine DropManager::SpawnDrop(DropType dropType, int count, engine::Vector3 position, float delay) {
+  // Counted until the routine ends or is stopped (its frame goes then).
+  struct Pending {
+    std::shared_ptr<int> bursts;
+    explicit Pending(std::shared_ptr<int> n) : bursts(std::move(n)) { ++*bursts; }
+    ~Pending() { --*bursts; }
+  } pending(pendingBursts_);
   DropsPool* pool = PoolOf(dropType);
   if (!pool) {
     engine::Debug::LogError("cannot spawn drop");

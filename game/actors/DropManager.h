@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -32,6 +33,8 @@ class DropManager : public engine::Behaviour {
   float dropInterval = 0.05f;
   // Drops spawned and not yet collected or cleared.
   std::vector<engine::Ref<Drop>> alive;
+  // Drops out, or still to come from a burst under way: the stage's exit waits for both.
+  bool HasDropsOut() const { return !alive.empty() || *pendingBursts_ > 0; }
 
   // A burst of `count` drops after `delay` seconds, `dropInterval` apart.
   engine::Routine SpawnDrop(DropType dropType, int count, engine::Vector3 position, float delay);
@@ -54,4 +57,6 @@ class DropManager : public engine::Behaviour {
   void Launch(Drop& drop, DropType dropType);
 
   static inline engine::Ref<DropManager> instance_;
+  // Bursts started and not yet done or stopped; shared with them, which may end after the manager.
+  std::shared_ptr<int> pendingBursts_ = std::make_shared<int>(0);
 };

@@ -107,9 +107,10 @@ backend::ExecuteScriptRequest GameOverRequest(const BackendUtils::Arguments& arg
   return request;
 }
 
-// The stage the run reached, as "gameOver" reports it: the one before the stage being played.
+// The stage the run reached, as "gameOver" reports it: the one before the stage being played, and
+// never below 0 (a run that ends on its first stage, or in the tutorial, reached none).
 int ReportedStage() {
-  if (StageManager* stages = StageManager::Instance()) return stages->currentStage - 1;
+  if (StageManager* stages = StageManager::Instance()) return std::max(0, stages->currentStage - 1);
   return GameProgress::stage;
 }
 
@@ -249,6 +250,7 @@ void MyProfile::StartRun() {
   StageManager* stages = StageManager::Instance();
   if (!stages) return;  // no game scene behind the menu
   if (UIMainMenu* menu = UIMainMenu::Instance()) menu->gameObject().SetActive(false);
+  stages->OnStartGame(false);
 }
 
 void MyProfile::AddHash(BackendUtils::Arguments& args, const GameSecurity& security) {

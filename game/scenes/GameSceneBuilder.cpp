@@ -45,6 +45,7 @@
 #include "game/scenes/HudTemplates.h"
 #include "game/scenes/PopupTemplates.h"
 #include "game/scenes/RunLayout.h"
+#include "game/scenes/StageFlowBuilder.h"
 #include "game/scenes/StagePoolsLayout.h"
 
 namespace game {
@@ -206,7 +207,7 @@ Player* BuildMech(const RunLayout& layout) {
   controller->set_collisionMask(Const::MASK_OBSTACLE | Const::MASK_OBSTACLE_WATER | Const::MASK_FLOOR);
   auto* capsule = go->AddComponent<engine::CapsuleCollider>();
   capsule->set_center({0.f, 1.f, 0.f});
-  capsule->set_radius(0.5f);
+  capsule->set_radius(0.45f);  // through a gap of one tile between walls
   capsule->set_height(2.f);
   auto* trigger = go->AddComponent<engine::SphereCollider>();
   trigger->set_center({0.f, 1.f, 0.f});
@@ -338,13 +339,14 @@ void BuildEffects(const RunLayout& layout) {
   root->SetActive(true);
 }
 
-void BuildEnvironment(const RunLayout& layout) {
+GameObject* BuildEnvironment(const RunLayout& layout) {
   GameObject* environment = GameObject::Create("enviroment");
   GameObject* floor = Child("Floor", environment);
   floor->set_layer(Const::LAYER_FLOOR);
   auto* box = floor->AddComponent<engine::BoxCollider>();
   box->set_size(layout.floorSize);
   box->set_center({0.f, -layout.floorSize.y / 2.f, layout.floorSize.z / 2.f - 20.f});
+  return environment;
 }
 
 void ConfigureRunPhysics() {
@@ -371,10 +373,11 @@ void BuildGameScene(engine::Scene&) {
   BuildRunDevTools(*runCanvas);
   BuildBallistics(layout);
   BuildEffects(layout);
-  BuildEnvironment(layout);
+  GameObject* environment = BuildEnvironment(layout);
   RegisterHazardTemplates(StagePoolsLayout::Shipped());
   RegisterBossTemplates(BossLayout::Shipped());
   BuildStagePools(StagePoolsLayout::Shipped());
+  BuildStageFlow(StagePoolsLayout::Shipped(), environment);
 }
 
 }  // namespace game

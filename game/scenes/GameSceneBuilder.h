@@ -1,6 +1,7 @@
 #pragma once
 
 namespace engine {
+class GameObject;
 class RectTransform;
 class Scene;
 class Transform;
@@ -37,6 +38,6 @@ void BuildCameraRig(const RunLayout& layout);
 engine::RectTransform* BuildRunCanvas(const RunLayout& layout);
 BallisticManager* BuildBallistics(const RunLayout& layout);
 void BuildEffects(const RunLayout& layout);
-void BuildEnvironment(const RunLayout& layout);
+engine::GameObject* BuildEnvironment(const RunLayout& layout);
 
 }  // namespace game

@@ -24,6 +24,7 @@
 #include "game/actors/TurretAnim.h"
 #include "game/data/Const.h"
 #include "game/foundation/EnumText.h"
+#include "game/scenes/StageFlowBuilder.h"
 #include "game/scenes/StagePoolsLayout.h"
 #include "game/scenes/StandInLook.h"
 #include "game/stage/Cannon.h"
@@ -203,13 +204,7 @@ void BuildStaticPools(const StagePoolsLayout& layout, GameObject* root) {
   };
   typed(ObstacleType::Obstacle, [](GameObject* go) { Block(go, Const::LAYER_OBSTACLE, false); });
   typed(ObstacleType::Obstacle_water, [](GameObject* go) { Block(go, Const::LAYER_OBSTACLE_WATER, true); });
-  // The gate's slot: the stage flow's exit joins it.
-  typed(ObstacleType::Obstacle_exit, [&](GameObject* go) {
-    go->set_layer(Const::LAYER_STAGEEXIT);
-    go->AddComponent<engine::BoxCollider>()->set_size({3.f, 2.f, 1.f});
-    Look(go, PrimitiveType::Cube, {3.f, 2.f, 0.2f}, layout.ColorOf("gate"));
-    go->AddComponent<PoolItem>();
-  });
+  typed(ObstacleType::Obstacle_exit, [&](GameObject* go) { BuildGate(go, layout); });
   typed(ObstacleType::Obstacle_pickup, [&](GameObject* go) {
     auto* pickup = go->AddComponent<AbilityPickup>();
     auto* trigger = go->AddComponent<engine::SphereCollider>();

@@ -35,4 +35,5 @@ void StagePoolsLayout::FromJson(const nlohmann::json& json) {
     }
   if (const auto it = json.find("colors"); it != json.end())
     for (const auto& [name, hex] : it->items()) colors[name] = Utils::HexToColor(hex.get<std::string>());
+  if (const auto it = json.find("tutorialTexts"); it != json.end()) tutorialTexts = it->get<std::vector<std::string>>();
 }

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/core/ScriptableObject.h"
 #include "engine/math/Color.h"
@@ -13,6 +14,7 @@ class StagePoolsLayout : public engine::ScriptableObject {
  public:
   std::map<std::string, int, std::less<>> counts;            // by pool name
   std::map<std::string, engine::Color, std::less<>> colors;  // by part name
+  std::vector<std::string> tutorialTexts;                    // the tutorial's hints, in turn
 
   int Count(std::string_view pool) const;
   engine::Color ColorOf(std::string_view part) const;

@@ -40,15 +40,16 @@ void Crate::Burst() {
     for (const auto& stage : flow->stages)
       if (stage->Holds(this)) stage->hasCrate = false;
   DropManager* drops = DropManager::Instance();
-  if (!drops) {
-    // Without drops to collect, nothing else would refresh the exits.
-    RunHooks::StageExitRefresh();
-    return;
-  }
+  if (drops) SpawnLoot(*drops);
+  // Checked once its bursts are under way: a crate that leaves no drop frees its exit now.
+  RunHooks::StageExitRefresh();
+}
+
+void Crate::SpawnLoot(DropManager& drops) {
   const engine::Vector3 at = transform().position() + engine::Vector3::up() * kDropHeight;
   const AbilityStats* stats = RunHooks::Stats();
   Game* game = Game::Instance();
   const float xpDrop = game && game->data ? game->data->xpDrop : GameData{}.xpDrop;
-  drops->OnStartSpawnXP((1.f + (stats ? stats->xp : 0.f)) * xpDrop, at, 0.f);
-  drops->OnSpawnHeart(at, 0.f, true);
+  drops.OnStartSpawnXP((1.f + (stats ? stats->xp : 0.f)) * xpDrop, at, 0.f);
+  drops.OnSpawnHeart(at, 0.f, true);
 }

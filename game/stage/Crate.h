@@ -10,6 +10,8 @@
 
 // A destructible that flashes all its renderers on a hit and, when it bursts, drops experience
 // and hearts and frees its own stage's exit.
+class DropManager;
+
 class Crate : public Destructible {
  public:
   static constexpr float kDropHeight = 1.2f;
@@ -27,5 +29,6 @@ class Crate : public Destructible {
   void Burst() override;
 
  private:
+  void SpawnLoot(DropManager& drops);
   void UseMaterials(const std::vector<std::shared_ptr<engine::Material>>& materials);
 };

@@ -23,6 +23,19 @@ TEST(RunOptions, ParsesEveryOption) {
   EXPECT_TRUE(options->dev);
 }
 
+TEST(RunOptions, AutoplayTakesItsSeedAndGodMode) {
+  std::string error;
+  auto options = RunOptions::Parse({"--headless", "--autoplay", "--seed", "4294967295", "--god"}, error);
+  ASSERT_TRUE(options) << error;
+  EXPECT_TRUE(options->autoplay);
+  EXPECT_EQ(options->seed, 4294967295u);
+  EXPECT_TRUE(options->god);
+  options = RunOptions::Parse({"--headless", "--autoplay"}, error);
+  ASSERT_TRUE(options) << error;
+  EXPECT_EQ(options->seed, 1u);
+  EXPECT_FALSE(options->god);
+}
+
 TEST(RunOptions, DefaultsWithoutArguments) {
   std::string error;
   auto options = RunOptions::Parse({}, error);
@@ -46,6 +59,8 @@ TEST(RunOptions, RejectsBadArguments) {
       {"--backend"}, {"--backend", "127.0.0.1:8123"}, {"--backend", "https://h:1"}, {"--backend", "http://"},
       {"--backend", "http://h:0"}, {"--backend", "http://h:port"}, {"--backend", "http://h:1/path"},
       {"--backend", "http://u@h:1"},
+      {"--autoplay"}, {"--headless", "--autoplay", "--seed"}, {"--headless", "--autoplay", "--seed", "-1"},
+      {"--headless", "--autoplay", "--seed", "4294967296"}, {"--headless", "--god"}, {"--headless", "--seed", "5"},
   };
   for (const auto& args : cases) {
     std::string error;

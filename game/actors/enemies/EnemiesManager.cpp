@@ -84,6 +84,7 @@ void EnemiesManager::MarkDead(Enemy* dead) {
   if (found == alive.end()) return;
   alive.erase(found);
   if (!alive.empty()) return;
+  RunHooks::StageExitRefresh();  // a last kill that leaves no drop opens the exit too
   const bool inMenu = RunHooks::mainMenuActive && RunHooks::mainMenuActive();
   if (!inMenu && RunHooks::stageClear) RunHooks::stageClear();
 }

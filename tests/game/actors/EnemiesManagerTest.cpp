@@ -87,6 +87,19 @@ TEST_F(EnemiesManagerTest, TheStageClearBannerShowsOnceAndNotFromHideAllOrInTheM
   EXPECT_EQ(clears, 1);
 }
 
+TEST_F(EnemiesManagerTest, TheExitsAreCheckedAgainWhenTheLastLivingEnemyDiesEvenWithoutLoot) {
+  int refreshes = 0;
+  RunHooks::stageExitRefresh = [&] { ++refreshes; };
+  TestEnemy* a = Spawn({1.f, 0.f, 0.f});
+  TestEnemy* b = Spawn({2.f, 0.f, 0.f});
+  a->OnDeath();
+  EXPECT_EQ(refreshes, 0);
+  b->OnDeath();
+  EXPECT_EQ(refreshes, 1);
+  manager->HideAll();  // nobody died: nothing to re-check
+  EXPECT_EQ(refreshes, 1);
+}
+
 TEST_F(EnemiesManagerTest, KillAllKillsEveryLivingEnemyAsForced) {
   TestEnemy* a = Spawn({1.f, 0.f, 0.f});
   TestEnemy* b = Spawn({2.f, 0.f, 0.f});

@@ -77,7 +77,10 @@ class OnlineTest : public backendtest::BackendTest {
   virtual void AddScripts(backend::server::ScriptRegistry&) {}
 
   // Everything a fresh start of the program would begin with (the data folder stays).
-  void ResetGame() { ResetToFreshStart(gameData_.path()); }
+  void ResetGame() {
+    ResetToFreshStart(gameData_.path());
+    engine::PlayerPrefs::SetInt("tutorial", 1);  // the first tutorial run is not part of these flows
+  }
 
   void Frame(float dt = 0.05f) {
     engine::MainThreadQueue::JoinWorkers();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/PlayerPrefs.h"
+
 #include <string>
 #include <vector>
 
@@ -85,6 +87,9 @@ TEST_F(SplashLoaderTest, TheNextSceneComesWithTheThreeLoadsUnlessASwitchIsUnderW
 }
 
 TEST_F(SplashLoaderTest, TheLoaderShowsProgressOverTheGateAndLetsTheSceneIn) {
+  // A signed-in player past the tutorial: the game scene waits behind the menu.
+  Flags(true, false, false, false);
+  engine::PlayerPrefs::SetInt("tutorial", 1);
   auto* go = engine::RectTransform::Create("Loader");
   auto* fill = go->gameObject().AddComponent<engine::Image>();
   auto* loader = go->gameObject().AddComponent<Loader>();
@@ -97,6 +102,7 @@ TEST_F(SplashLoaderTest, TheLoaderShowsProgressOverTheGateAndLetsTheSceneIn) {
   EXPECT_TRUE(game->isLoaded());
   EXPECT_FALSE(go->gameObject().activeSelf());
   EXPECT_NE(Active(), "game") << "an additive load keeps the active scene";
+  engine::PlayerPrefs::DeleteKey("tutorial");
 }
 
 }  // namespace

@@ -32,6 +32,7 @@
 #include "game/scenes/AssetTemplates.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/RunLayout.h"
+#include "game/stage/StageManager.h"
 #include "tests/game/actors/ActorFixtures.h"
 
 namespace {
@@ -97,6 +98,8 @@ TEST_F(GameSceneBuilderTest, OnlyEnemySideBulletsTakePartInContacts) {
 }
 
 TEST_F(GameSceneBuilderTest, TheFloorStopsAFallingNukeAndTheJoystickSteers) {
+  Step();  // the offline run starts
+  StageManager::Instance()->ToggleGame(false);  // and its stages leave the floor bare
   engine::RaycastHit hit;
   ASSERT_TRUE(engine::Physics::Raycast({0.f, 5.f, 10.f}, Vector3::down(), hit, 10.f, Const::MASK_FLOOR));
   EXPECT_NEAR(hit.point.y, 0.f, 1e-4f);

@@ -365,7 +365,7 @@ TEST_F(BreakablesTest, ACrateDropsAboveItselfAndItsOwnStagesGateWaitsForTheDrops
   next.hasCrate = true;
   played.hasCrate = true;  // a crate of its own, still unbroken
   // The exit rule of a stage, as the stage flow applies it.
-  auto gateOpen = [&](const Stage& s) { return RunHooks::EnemiesAlive() == 0 && drops->alive.empty() && !s.hasCrate && !s.hasPickups; };
+  auto gateOpen = [&](const Stage& s) { return RunHooks::EnemiesAlive() == 0 && !drops->HasDropsOut() && !s.hasCrate && !s.hasPickups; };
   std::vector<bool> openings;
   RunHooks::stageExitRefresh = [&] { openings.push_back(gateOpen(next)); };
   MoveMech({0.f, 0.f, 30.f});
@@ -375,6 +375,7 @@ TEST_F(BreakablesTest, ACrateDropsAboveItselfAndItsOwnStagesGateWaitsForTheDrops
   EXPECT_TRUE(crate->active());
   crate->DoDamage();
   EXPECT_FALSE(crate->active());
+  EXPECT_EQ(openings, std::vector<bool>{false}) << "checked when it breaks, its drops still to come";
   EXPECT_FALSE(next.hasCrate);
   EXPECT_TRUE(played.hasCrate) << "another stage's crate flag stays";
   Step();

@@ -5,6 +5,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/PlayerPrefs.h"
+#include "game/data/PlayerProfile.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/CanvasScaler.h"
 #include "game/foundation/AlertManager.h"
@@ -166,6 +167,8 @@ TEST_F(MenuShellTest, TheSettingsScreenShowsThePlayerAndTheVersion) {
 
 TEST_F(MenuShellTest, APopupShownOverARunPutsTheMenuAwayAgainWhenItCloses) {
   UIMainMenu::profileSessionExists = [] { return true; };
+  engine::PlayerPrefs::SetInt("tutorial", 1);  // the game scene behind stays in the menu state
+  PlayerProfile::loaded = true;
   LoadMenu();
   UIMainMenu* menu = UIMainMenu::Instance();
   ASSERT_NE(menu, nullptr);
