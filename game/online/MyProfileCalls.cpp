@@ -107,10 +107,10 @@ backend::ExecuteScriptRequest GameOverRequest(const BackendUtils::Arguments& arg
   return request;
 }
 
-// The stage the run reached, as "gameOver" reports it: the one before the stage being played, and
-// never below 0 (a run that ends on its first stage, or in the tutorial, reached none).
+// The stage the run reached, as "gameOver" reports it: the one before the stage being played (below
+// 0 for a run that ends on its first stage or in the tutorial; the server credits its loot).
 int ReportedStage() {
-  if (StageManager* stages = StageManager::Instance()) return std::max(0, stages->currentStage - 1);
+  if (StageManager* stages = StageManager::Instance()) return stages->currentStage - 1;
   return GameProgress::stage;
 }
 
