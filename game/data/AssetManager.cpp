@@ -7,6 +7,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Resources.h"
 #include "game/stage/StageImageDecoder.h"
+#include "game/stage/StageImageRules.h"
 #include "game/stage/StageLegend.h"
 
 namespace {
@@ -124,6 +125,7 @@ void AssetManager::LoadAbilityData(const Dictionary& data) { Override(abilityDat
 
 void AssetManager::LoadStageTextures(const Dictionary& data) {
   StageImageMap textures;
+  const StageImageRules::Palette palette = StageImageRules::FromAssets(*this);
   for (const auto& [name, text] : data) {
     std::optional<StageImage> image = StageImageDecoder::Decode(text);
     if (!image) {
@@ -131,6 +133,13 @@ void AssetManager::LoadStageTextures(const Dictionary& data) {
       continue;
     }
     image->name = name;
+    // The builder and the run flow rely on these rules (one exit at the top centre, known colours).
+    const std::vector<std::string> problems = StageImageRules::Check(*image, palette);
+    if (!problems.empty()) {
+      for (const std::string& problem : problems) engine::Debug::LogError("AssetManager: " + problem);
+      engine::Debug::LogError("AssetManager: the stage image \"" + name + "\" is refused");
+      continue;
+    }
     textures.emplace(name, std::make_shared<const StageImage>(std::move(*image)));
   }
   stageTextures = std::move(textures);

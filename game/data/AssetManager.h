@@ -52,7 +52,8 @@ class AssetManager : public AutoSingleton<AssetManager> {
   void LoadObstacleData(const Dictionary& data);
   void LoadAbilityData(const Dictionary& data);
   // Replaces stageTextures by the decoded images of a map from image name to encoded text; an entry
-  // that does not decode is logged and left out.
+  // that does not decode or breaks the stage-image rules (StageImageRules, checked against the
+  // spawn colours loaded so far) is logged and left out.
   void LoadStageTextures(const Dictionary& data);
   // Replaces gameData by a copy overwritten from the JSON (kept as it was when the JSON is bad).
   void LoadGameData(std::string_view json);

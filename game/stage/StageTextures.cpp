@@ -4,7 +4,7 @@
 #include <climits>
 #include <string>
 
-#include <set>
+#include <unordered_set>
 #include <utility>
 
 #include "engine/core/Debug.h"
@@ -281,14 +281,17 @@ bool StageTextures::SpawnPickup(engine::Color32 pType, engine::Vector3 pos, Stag
 void StageTextures::SetupWaterEdges(const Stage& controller) {
   ObstacleManager* obstacles = ObstacleManager::Instance();
   if (!obstacles || controller.waterPos.empty()) return;
-  std::set<std::pair<int, int>> water;
-  auto tile = [](engine::Vector3 p) { return std::pair{engine::Mathf::RoundToInt(p.x), engine::Mathf::RoundToInt(p.z)}; };
-  for (const engine::Vector3& w : controller.waterPos) water.insert(tile(w));
+  // The water tiles by their rounded (x, z), packed into one key.
+  auto key = [](long long x, long long z) { return (x << 32) ^ (z & 0xffffffffLL); };
+  std::unordered_set<long long> water;
+  water.reserve(controller.waterPos.size());
+  for (const engine::Vector3& w : controller.waterPos)
+    water.insert(key(engine::Mathf::RoundToInt(w.x), engine::Mathf::RoundToInt(w.z)));
   for (const engine::Vector3& w : controller.waterPos) {
-    const auto [x, z] = tile(w);
+    const long long x = engine::Mathf::RoundToInt(w.x), z = engine::Mathf::RoundToInt(w.z);
     // A side without water gets an edge, turned to face it: ahead, left, right, behind.
-    const std::pair<std::pair<int, int>, float> sides[] = {
-        {{x, z + 1}, 180.f}, {{x - 1, z}, 90.f}, {{x + 1, z}, -90.f}, {{x, z - 1}, 0.f}};
+    const std::pair<long long, float> sides[] = {
+        {key(x, z + 1), 180.f}, {key(x - 1, z), 90.f}, {key(x + 1, z), -90.f}, {key(x, z - 1), 0.f}};
     for (const auto& [neighbour, yaw] : sides)
       if (!water.contains(neighbour))
         obstacles->OnShowPoolItem(ObstacleType::Water_edge, w, engine::Quaternion::Euler(0.f, yaw, 0.f));

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
+#include <string>
+
 #include "engine/core/Debug.h"
 #include "engine/core/Resources.h"
 #include "game/data/AssetManager.h"
 #include "game/online/json/WireMapping.h"
 #include "game/scenes/AssetTemplates.h"
 #include "tests/game/data/DataTestSupport.h"
+#include "tests/game/stage/StageTestSupport.h"
 
 using datatest::Images;
 
@@ -191,6 +196,33 @@ TEST_F(AssetManagerTest, StageImagesThatDoNotDecodeAreLoggedAndLeftOut) {
   m.LoadStageTextures({{"c0_mob_a", "not an image"}});
   EXPECT_TRUE(m.stageTextures.empty());
   EXPECT_TRUE(log.Contains("\"c0_mob_a\" can't be decoded", engine::LogLevel::Error));
+}
+
+// Stage images from title data are checked as they load: the builder and the run flow rely on one
+// exit at the top centre and on colours that something places.
+TEST_F(AssetManagerTest, StageImagesThatBreakTheStageRulesAreRefusedAtLoad) {
+  // 3 x 2 tiles, bottom row first: ground, then ground / the top row's middle pixel.
+  auto text = [](std::array<std::uint8_t, 3> topMiddle, std::array<std::uint8_t, 3> topRight) {
+    stagetest::Bytes raw{3, 2};
+    for (int i = 0; i < 3; ++i) raw.insert(raw.end(), {255, 255, 255});
+    raw.insert(raw.end(), {255, 255, 255});
+    raw.insert(raw.end(), topMiddle.begin(), topMiddle.end());
+    raw.insert(raw.end(), topRight.begin(), topRight.end());
+    return stagetest::Text(raw);
+  };
+  const std::array<std::uint8_t, 3> exit{0, 255, 144}, ground{255, 255, 255}, odd{1, 2, 3};
+  AssetManager& m = Manager();
+  engine::LogCapture log;
+  m.LoadStageTextures({{"good", text(exit, ground)},
+                       {"twoExits", text(exit, exit)},
+                       {"noExit", text(ground, ground)},
+                       {"oddColour", text(exit, odd)}});
+  ASSERT_EQ(m.stageTextures.size(), 1u);
+  EXPECT_TRUE(m.stageTextures.contains("good"));
+  for (const char* name : {"twoExits", "noExit", "oddColour"})
+    EXPECT_TRUE(log.Contains(std::string("the stage image \"") + name + "\" is refused", engine::LogLevel::Error)) << name;
+  EXPECT_TRUE(log.Contains("stage image \"twoExits\": has 2 exit tiles; it needs exactly one"));
+  EXPECT_TRUE(log.Contains("stage image \"oddColour\": the colour RGBA(1, 2, 3, 255) at (3,2) places nothing"));
 }
 
 TEST_F(AssetManagerTest, ItemAssetsByIdOrANewEmptyOne) {

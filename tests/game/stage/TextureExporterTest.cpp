@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "game/data/AssetManager.h"
+#include "game/stage/StageLegend.h"
 #include "game/stage/TextureExporter.h"
 #include "tests/game/stage/StageTestSupport.h"
 
@@ -23,6 +24,13 @@ StageImage Sample(int w, int h) {
   image.height = h;
   for (int i = 0; i < w * h; ++i)
     image.pixels.emplace_back(static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i * 7), static_cast<std::uint8_t>(255 - i), 255);
+  return image;
+}
+
+// A stage the image rules accept: ground, with the exit at the top row's centre.
+StageImage Room(int w, int h) {
+  StageImage image{"room", w, h, std::vector<engine::Color32>(static_cast<std::size_t>(w * h), StageLegend::ground)};
+  image.pixels[static_cast<std::size_t>((h - 1) * w + w / 2)] = StageLegend::exit;
   return image;
 }
 
@@ -126,9 +134,9 @@ TEST(TextureExporterTest, AssetManagerKeepsTheGoodStagesAndNamesTheBadOne) {
   auto* object = engine::GameObject::Create("assets");
   auto* assets = object->AddComponent<AssetManager>();
   engine::LogCapture log;
-  assets->LoadStageTextures({{"good_a", *TextureExporter::ToBase64String(Sample(2, 2))},
+  assets->LoadStageTextures({{"good_a", *TextureExporter::ToBase64String(Room(2, 2))},
                              {"broken", stagetest::Text(Raw(2, 2, 5))},
-                             {"good_b", *TextureExporter::ToBase64String(Sample(11, 3))}});
+                             {"good_b", *TextureExporter::ToBase64String(Room(11, 3))}});
   EXPECT_TRUE(log.Contains("\"broken\"", LogLevel::Error));
   EXPECT_TRUE(log.Contains("needs 14 bytes", LogLevel::Error));
   ASSERT_EQ(assets->stageTextures.size(), 2u);
