@@ -95,8 +95,8 @@ void BM_AutoplayChapter(benchmark::State& state) {
     engine::Engine::Reset();
   }
 }
-// Seed 3, with and without the recording backend.
-BENCHMARK(BM_AutoplayChapter)->Args({3, 1})->Args({3, 0})->Iterations(1)->Unit(benchmark::kSecond);
+// Seed 4 (the whole chapter) and 3 (held up in a heal room), with and without the recording backend.
+BENCHMARK(BM_AutoplayChapter)->Args({4, 0})->Args({4, 1})->Args({3, 0})->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 
