@@ -21,6 +21,7 @@
 #include "engine/render/gl/Screenshot.h"
 #include "engine/core/MainThreadQueue.h"
 #include "game/autoplay/Autoplay.h"
+#include "game/autoplay/AutoplayOnline.h"
 #include "game/ui/dev/DevTools.h"
 
 namespace {
@@ -118,6 +119,28 @@ int RunAutoplay(const RunOptions& options) {
   return result.won ? 0 : 1;
 }
 
+// One run of the online game by the autoplay driver, from the start scene to the menu after the
+// run's "gameOver"; 0 when the run was credited. Each step is printed (and flushed) as it happens.
+int RunOnlineAutoplay(const RunOptions& options) {
+  engine::NullRenderBackend recorder;  // nothing drawn, but renderers learn what a camera sees
+  engine::Graphics::SetBackend(&recorder);
+  gamestart::StartGame("start");
+  AutoplayOnline::Options play;
+  play.god = options.god;
+  play.dt = options.fixedDt;
+  play.report = [](const std::string& line) {
+    std::printf("vantorra: online: %s\n", line.c_str());
+    std::fflush(stdout);
+  };
+  const AutoplayOnline::Result result = AutoplayOnline::Run(play);
+  std::printf("vantorra: autoplay online %s (%d frames, %.1f s of game time)\n", AutoplayOnline::Describe(result).c_str(),
+              result.frames, result.seconds);
+  engine::Graphics::SetBackend(nullptr);
+  engine::PlayerPrefs::Save();
+  engine::Engine::Reset();
+  return AutoplayOnline::Succeeded(result) ? 0 : 1;
+}
+
 int RunWindowed(const RunOptions& options) {
   engine::WindowSettings settings;
   if (options.width > 0) {
@@ -150,11 +173,12 @@ int main(int argc, char** argv) {
   }
   if (!options->dataDir.empty()) engine::Application::SetPersistentDataPath(options->dataDir);
   DevTools::commandLine = options->dev;
-  if (options->autoplay) return RunAutoplay(*options);  // offline: no backend
+  if (options->autoplay && !options->online) return RunAutoplay(*options);  // offline: no backend
   auto backend = OpenBackend(*options);
   if (!backend) return 1;
   gamestart::UseBackend(*backend);
-  const int result = options->headless ? RunHeadless(*options) : RunWindowed(*options);
+  const int result = options->autoplay ? RunOnlineAutoplay(*options)
+                     : options->headless ? RunHeadless(*options) : RunWindowed(*options);
   backend->Close();
   return result;
 }
