@@ -1,4 +1,8 @@
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,10 +64,27 @@ bool SaveScreenshot(engine::GlRenderBackend& backend, const std::string& path) {
   return true;
 }
 
+// The simulated milliseconds the online autoplay has played.
+std::atomic<std::int64_t> playedMs{0};
+
+std::int64_t WallMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+// The local server's clock for the online autoplay, which plays far faster than real time: it
+// follows the game's time from the start on and never falls behind the wall clock, so the server
+// sees the run take as long as it was played.
+std::function<std::int64_t()> PlayedClock() {
+  const std::int64_t start = WallMs();
+  return [start] { return std::max(WallMs(), start + playedMs.load()); };
+}
+
 // The backend for this run: the local one, or the one --backend names.
 std::unique_ptr<GameBackend> OpenBackend(const RunOptions& options) {
   std::string error;
-  auto backend = GameBackend::Open(options.backendUrl, engine::Application::persistentDataPath(), error);
+  auto clock = options.autoplay ? PlayedClock() : std::function<std::int64_t()>{};
+  auto backend = GameBackend::Open(options.backendUrl, engine::Application::persistentDataPath(), error, clock);
   if (!backend) {
     std::fprintf(stderr, "vantorra: %s\n", error.c_str());
     return nullptr;
@@ -128,6 +149,7 @@ int RunOnlineAutoplay(const RunOptions& options) {
   AutoplayOnline::Options play;
   play.god = options.god;
   play.dt = options.fixedDt;
+  play.onFrame = [](double seconds) { playedMs = static_cast<std::int64_t>(seconds * 1000.0); };
   play.report = [](const std::string& line) {
     std::printf("vantorra: online: %s\n", line.c_str());
     std::fflush(stdout);

@@ -81,6 +81,7 @@ class Session {
     engine::Engine::Step(options_.dt);
     ++result_.frames;
     result_.seconds += options_.dt;
+    if (options_.onFrame) options_.onFrame(result_.seconds);
   }
 
   // Steps until `done` holds, at most `seconds` of simulated time; whether it held.

@@ -20,6 +20,7 @@ class AutoplayOnline {
     float stageTimeout = 180.f;   // on one stage before the run counts as stuck (the mech then falls)
     float endTimeout = 60.f;      // from the run's end to the menu
     std::function<void(const std::string&)> report;  // one line per step of the session
+    std::function<void(double)> onFrame;              // after every frame: the simulated seconds so far
   };
 
   // The profile as the menu shows it.

@@ -5,8 +5,8 @@
 #   online_autoplay.sh play VANTORRA CONTENT WORK: one session; the run is credited.
 #   online_autoplay.sh kill VANTORRA CONTENT WORK: a session killed with SIGKILL in the middle of
 #     its run, then a second one, which is offered the saved run, resumes it and has it credited.
-# The backend's content is a copy whose runs may end as soon as they like (the manual clock plays
-# far faster than a player).
+# The backend is the shipped one: its clock follows the game's simulated time, so it sees each run
+# take as long as it was played.
 set -u
 mode=$1 exe=$2 content=$3 work=$4
 
@@ -21,9 +21,7 @@ expect() {
 }
 
 rm -rf "$work" && mkdir -p "$work" || fail "cannot make $work"
-cp -r "$content" "$work/content" || fail "cannot copy the content"
-echo '{"minStageTime": 0}' >"$work/content/backend/titledata/runLimits_1.json"
-export VANTORRA_CONTENT="$work/content"
+export VANTORRA_CONTENT="$content"
 data="$work/data"
 
 session() {  # session LOG ARGS...: one session in the foreground; its exit status
