@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,9 +17,10 @@ class BackendServer;
 // given address. Holds the game's client of it.
 class GameBackend {
  public:
-  // `url` empty: starts the local server. Null with `error` set when it can't start.
+  // `url` empty: starts the local server, on `clock` (ms since 1970, UTC) when one is given, else
+  // on the system clock. Null with `error` set when it can't start.
   static std::unique_ptr<GameBackend> Open(const std::string& url, const std::filesystem::path& dataFolder,
-                                           std::string& error);
+                                           std::string& error, std::function<std::int64_t()> clock = {});
   ~GameBackend();
   GameBackend(const GameBackend&) = delete;
   GameBackend& operator=(const GameBackend&) = delete;

@@ -45,7 +45,7 @@ bool ParseBackendUrl(const std::string& text, std::string& url) {
 
 const char* RunOptions::Usage() {
   return "usage: vantorra [--headless] [--frames N] [--fixed-dt S] [--data-dir D] [--screenshot out.png]"
-         " [--size WxH] [--backend http://HOST:PORT] [--scene start|menu|game] [--dev] [--autoplay [--seed S] [--god]]";
+         " [--size WxH] [--backend http://HOST:PORT] [--scene start|menu|game] [--dev] [--autoplay [--seed S] [--god] [--online]]";
 }
 
 std::optional<RunOptions> RunOptions::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -111,6 +111,8 @@ std::optional<RunOptions> RunOptions::Parse(const std::vector<std::string>& args
       options.autoplay = true;
     } else if (arg == "--god") {
       options.god = true;
+    } else if (arg == "--online") {
+      options.online = true;
     } else if (arg == "--seed") {
       const std::string* v = value("--seed");
       if (!v) return std::nullopt;
@@ -127,8 +129,8 @@ std::optional<RunOptions> RunOptions::Parse(const std::vector<std::string>& args
     error = "--autoplay needs --headless";
     return std::nullopt;
   }
-  if ((options.god || options.seed != 1) && !options.autoplay) {
-    error = "--seed and --god go with --autoplay";
+  if ((options.god || options.seed != 1 || options.online) && !options.autoplay) {
+    error = "--seed, --god and --online go with --autoplay";
     return std::nullopt;
   }
   if (!options.screenshot.empty() && options.frames < 1) {

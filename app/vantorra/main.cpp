@@ -1,4 +1,8 @@
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +25,7 @@
 #include "engine/render/gl/Screenshot.h"
 #include "engine/core/MainThreadQueue.h"
 #include "game/autoplay/Autoplay.h"
+#include "game/autoplay/AutoplayOnline.h"
 #include "game/ui/dev/DevTools.h"
 
 namespace {
@@ -59,10 +64,27 @@ bool SaveScreenshot(engine::GlRenderBackend& backend, const std::string& path) {
   return true;
 }
 
+// The simulated milliseconds the online autoplay has played.
+std::atomic<std::int64_t> playedMs{0};
+
+std::int64_t WallMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+// The local server's clock for the online autoplay, which plays far faster than real time: it
+// follows the game's time from the start on and never falls behind the wall clock, so the server
+// sees the run take as long as it was played.
+std::function<std::int64_t()> PlayedClock() {
+  const std::int64_t start = WallMs();
+  return [start] { return std::max(WallMs(), start + playedMs.load()); };
+}
+
 // The backend for this run: the local one, or the one --backend names.
 std::unique_ptr<GameBackend> OpenBackend(const RunOptions& options) {
   std::string error;
-  auto backend = GameBackend::Open(options.backendUrl, engine::Application::persistentDataPath(), error);
+  auto clock = options.autoplay ? PlayedClock() : std::function<std::int64_t()>{};
+  auto backend = GameBackend::Open(options.backendUrl, engine::Application::persistentDataPath(), error, clock);
   if (!backend) {
     std::fprintf(stderr, "vantorra: %s\n", error.c_str());
     return nullptr;
@@ -118,6 +140,29 @@ int RunAutoplay(const RunOptions& options) {
   return result.won ? 0 : 1;
 }
 
+// One run of the online game by the autoplay driver, from the start scene to the menu after the
+// run's "gameOver"; 0 when the run was credited. Each step is printed (and flushed) as it happens.
+int RunOnlineAutoplay(const RunOptions& options) {
+  engine::NullRenderBackend recorder;  // nothing drawn, but renderers learn what a camera sees
+  engine::Graphics::SetBackend(&recorder);
+  gamestart::StartGame("start");
+  AutoplayOnline::Options play;
+  play.god = options.god;
+  play.dt = options.fixedDt;
+  play.onFrame = [](double seconds) { playedMs = static_cast<std::int64_t>(seconds * 1000.0); };
+  play.report = [](const std::string& line) {
+    std::printf("vantorra: online: %s\n", line.c_str());
+    std::fflush(stdout);
+  };
+  const AutoplayOnline::Result result = AutoplayOnline::Run(play);
+  std::printf("vantorra: autoplay online %s (%d frames, %.1f s of game time)\n", AutoplayOnline::Describe(result).c_str(),
+              result.frames, result.seconds);
+  engine::Graphics::SetBackend(nullptr);
+  engine::PlayerPrefs::Save();
+  engine::Engine::Reset();
+  return AutoplayOnline::Succeeded(result) ? 0 : 1;
+}
+
 int RunWindowed(const RunOptions& options) {
   engine::WindowSettings settings;
   if (options.width > 0) {
@@ -150,11 +195,12 @@ int main(int argc, char** argv) {
   }
   if (!options->dataDir.empty()) engine::Application::SetPersistentDataPath(options->dataDir);
   DevTools::commandLine = options->dev;
-  if (options->autoplay) return RunAutoplay(*options);  // offline: no backend
+  if (options->autoplay && !options->online) return RunAutoplay(*options);  // offline: no backend
   auto backend = OpenBackend(*options);
   if (!backend) return 1;
   gamestart::UseBackend(*backend);
-  const int result = options->headless ? RunHeadless(*options) : RunWindowed(*options);
+  const int result = options->autoplay ? RunOnlineAutoplay(*options)
+                     : options->headless ? RunHeadless(*options) : RunWindowed(*options);
   backend->Close();
   return result;
 }

@@ -16,6 +16,7 @@
 #include "game/actors/RunHooks.h"
 #include "game/foundation/TimeScale.h"
 #include "game/autoplay/AutoplayPilot.h"
+#include "game/autoplay/AutoplayPopups.h"
 #include "game/data/GameProgress.h"
 #include "game/data/PlayerProfile.h"
 #include "game/foundation/utils/Utils.h"
@@ -94,6 +95,7 @@ Autoplay::Result Autoplay::Run(const Options& options, const std::function<void(
   StartScene(options);
   Result result;
   AutoplayPilot pilot;
+  AutoplayPopups popups;
   std::string course;
   float stageSeconds = 0.f;
   int lastStage = 0;
@@ -108,6 +110,7 @@ Autoplay::Result Autoplay::Run(const Options& options, const std::function<void(
       break;
     }
     pilot.Steer();
+    popups.Answer();
     StepFrame(options.dt);
     result.frames = frame + 1;
     result.seconds += options.dt;

@@ -107,8 +107,9 @@ backend::ExecuteScriptRequest GameOverRequest(const BackendUtils::Arguments& arg
   return request;
 }
 
-// The stage the run reached, as "gameOver" reports it: the one before the stage being played (below
-// 0 for a run that ends on its first stage or in the tutorial; the server credits its loot).
+// The stage the run reached, as "gameOver" reports it: the one before the stage being played (-1
+// for a death on the first stage, down to -5 in the tutorial; the server credits such a run's loot
+// with no stage progress).
 int ReportedStage() {
   if (StageManager* stages = StageManager::Instance()) return stages->currentStage - 1;
   return GameProgress::stage;
@@ -232,6 +233,7 @@ engine::Task<void> MyProfile::RunEnterGame(bool loadGame) {
     RefreshTopBar(TopBarButtonType::Energy, true);
     if (reply.success) {
       GameProgress::Reset();
+      if (RunHooks::hideStageBanners) RunHooks::hideStageBanners();
       PlayerProfile::gameSecurity.emplace(reply.security);
       if (loadGame) {
         co_await engine::Delay(500);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 
 #include "engine/core/Debug.h"
@@ -46,6 +47,24 @@ TEST_F(GameBackendTest, TheLocalServerKeepsItsAccountsInTheDataFolder) {
   const auto second = Login(*again, "device-1");
   EXPECT_FALSE(second.newlyCreated);
   EXPECT_EQ(second.playerId, first.playerId);
+}
+
+// The online autoplay's local server keeps the game's time: its replies follow the clock given.
+TEST_F(GameBackendTest, TheLocalServerRunsOnTheClockItIsGiven) {
+  TempDir data;
+  std::string error;
+  std::atomic<std::int64_t> now{1'800'000'000'000};
+  auto game = GameBackend::Open("", data.path(), error, [&now] { return now.load(); });
+  ASSERT_TRUE(game) << error;
+  Login(*game, "device-clock");
+  const auto serverTime = [&game] {
+    const auto reply = Await(game->client(), game->client().ExecuteScript({"pullInfo", nlohmann::ordered_json::object()}));
+    return (*reply.functionResult)["playfabTime"].get<std::int64_t>();
+  };
+  EXPECT_EQ(serverTime(), now.load());
+  now += 90'000;
+  EXPECT_EQ(serverTime(), now.load());
+  game->Close();
 }
 
 TEST_F(GameBackendTest, AGivenAddressIsUsedAndNoServerStarts) {

@@ -30,10 +30,14 @@ TEST(RunOptions, AutoplayTakesItsSeedAndGodMode) {
   EXPECT_TRUE(options->autoplay);
   EXPECT_EQ(options->seed, 4294967295u);
   EXPECT_TRUE(options->god);
+  EXPECT_FALSE(options->online) << "offline unless asked";
   options = RunOptions::Parse({"--headless", "--autoplay"}, error);
   ASSERT_TRUE(options) << error;
   EXPECT_EQ(options->seed, 1u);
   EXPECT_FALSE(options->god);
+  options = RunOptions::Parse({"--headless", "--autoplay", "--online", "--data-dir", "d"}, error);
+  ASSERT_TRUE(options) << error;
+  EXPECT_TRUE(options->online);
 }
 
 TEST(RunOptions, DefaultsWithoutArguments) {
@@ -61,6 +65,7 @@ TEST(RunOptions, RejectsBadArguments) {
       {"--backend", "http://u@h:1"},
       {"--autoplay"}, {"--headless", "--autoplay", "--seed"}, {"--headless", "--autoplay", "--seed", "-1"},
       {"--headless", "--autoplay", "--seed", "4294967296"}, {"--headless", "--god"}, {"--headless", "--seed", "5"},
+      {"--headless", "--online"}, {"--online"},
   };
   for (const auto& args : cases) {
     std::string error;

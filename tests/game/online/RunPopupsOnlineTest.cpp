@@ -9,6 +9,8 @@
 #include "game/actors/RunHooks.h"
 #include "game/data/GameProgress.h"
 #include "game/online/json/PlayerProfile.h"
+#include "game/ui/hud/UIPerfect.h"
+#include "game/ui/hud/UIStageClear.h"
 #include "game/ui/menu/UIMainMenu.h"
 #include "game/ui/popups/UIButtonAbility.h"
 #include "game/ui/popups/UINetworkWait.h"
@@ -126,6 +128,17 @@ TEST_F(RunPopupsOnlineTest, TheResultsOpenWhenTheRunEndsAndCloseOnceGameOverIsAn
   EXPECT_FALSE(results->gameObject().activeSelf());
   EXPECT_FALSE(TimeScale::paused());
   EXPECT_EQ(backToMenu, 1);
+}
+
+// A stage-clear banner left from the run before (with its perfect banner) goes when the server
+// grants the next run.
+TEST_F(RunPopupsOnlineTest, AGrantedRunHidesTheStageBannersOfTheRunBefore) {
+  ASSERT_TRUE(UIStageClear::Instance() && UIPerfect::Instance());
+  UIStageClear::Instance()->gameObject().SetActive(true);
+  UIPerfect::Instance()->gameObject().SetActive(true);
+  OpenRun();
+  EXPECT_FALSE(UIStageClear::Instance()->gameObject().activeSelf());
+  EXPECT_FALSE(UIPerfect::Instance()->gameObject().activeSelf());
 }
 
 TEST_F(RunPopupsOnlineTest, TheAbilityChoicePausesTheRunUntilAnAbilityIsTaken) {
