@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -214,8 +215,9 @@ TEST_F(StageFlowTest, AGateOpensOnlyOnThePlayedStageWithNothingLeftToClear) {
   StageExit* gate = Gate(*StageManager::Instance()->stages[0]);
   ASSERT_NE(gate, nullptr);
   DropManager* drops = DropManager::Instance();
-  int enemies = 0;
-  RunHooks::enemiesAlive = [&] { return enemies; };
+  // The hook outlives the test's frame (the scene's teardown refreshes the exits).
+  auto enemies = std::make_shared<int>(0);
+  RunHooks::enemiesAlive = [enemies] { return *enemies; };
   const struct {
     bool current, held;
     int enemies;
@@ -225,7 +227,7 @@ TEST_F(StageFlowTest, AGateOpensOnlyOnThePlayedStageWithNothingLeftToClear) {
                {true, false, 1, false, false}, {true, false, 0, true, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.current << c.held << c.enemies << c.drop);
-    enemies = c.enemies;
+    *enemies = c.enemies;
     drops->alive.clear();
     if (c.drop) drops->alive.emplace_back(dynamic_cast<Drop*>(drops->poolXP->pool[0].get()));
     EXPECT_EQ(gate->TryToActivate(c.current, c.held), c.open);
@@ -236,7 +238,7 @@ TEST_F(StageFlowTest, AGateOpensOnlyOnThePlayedStageWithNothingLeftToClear) {
   }
   // A burst still to come holds the gate as the drops it will give.
   drops->alive.clear();
-  enemies = 0;
+  *enemies = 0;
   drops->OnStartSpawnXP(drops->dropXPValue * 2.f, Vector3::zero(), 1.f);
   EXPECT_TRUE(drops->alive.empty());
   EXPECT_FALSE(gate->TryToActivate(true, false));
