@@ -31,14 +31,19 @@ class ScreenshotTest : public testing::Test {
   void LoadShot(const char* variable, int width, int height) {
     const char* path = std::getenv(variable);
     if (!path || !*path) GTEST_SKIP() << "runs under ctest after the screenshot is taken";
+    LoadPicture(path, width, height);
+    if (IsSkipped() || HasFatalFailure()) return;
+    engine::Engine::Reset();
+    engine::Screen::SetResolution(width, height);
+  }
+  // Reads the PNG at `path` into `shot` (the test skips when there is none).
+  void LoadPicture(const std::string& path, int width, int height) {
     std::ifstream in(path, std::ios::binary);
     if (!in) GTEST_SKIP() << path << " was not taken (no virtual display?)";
     const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_TRUE(shot.LoadImage(bytes)) << path;
     ASSERT_EQ(shot.width(), width);
     ASSERT_EQ(shot.height(), height);
-    engine::Engine::Reset();
-    engine::Screen::SetResolution(width, height);
   }
   void TearDown() override { engine::Engine::Reset(); }
 
