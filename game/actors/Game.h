@@ -40,8 +40,10 @@ class Game : public engine::Behaviour {
   IPlayer* player() const;
   engine::Transform* playerTransform() const;
 
-  // True from the scene's start until the match is over; every save of the run checks it.
+  // True from the scene's start (and each run's) until the match is over; every save of the run checks it.
   bool runLive() const { return runLive_; }
+  // A new run in the same scene: live again until its match is over.
+  void BeginRun() { runLive_ = true; }
 
   int hitsCount() const { return hitsCount_; }
   void set_hitsCount(int value) { hitsCount_ = value; }

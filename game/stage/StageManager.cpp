@@ -192,7 +192,10 @@ void StageManager::OnStartGame(bool fromSaved) {
   ended_ = false;
   saved_.reset();
   ToggleGame(true);
-  if (Game* game = Game::Instance()) game->set_xp(0.f);
+  if (Game* game = Game::Instance()) {
+    game->BeginRun();
+    game->set_xp(0.f);
+  }
   if (RunHooks::xpBarLevel) RunHooks::xpBarLevel(0);
   currentStage = isTutorial ? -4 : 0;
   StageTextures* textures = StageTextures::Instance();
@@ -300,6 +303,11 @@ void StageManager::ToggleGame(bool active) {
   });
   Guarded("switch the music", [active] { PlayMusic(active ? TrackType::Game : TrackType::Home); });
   Guarded("clear the run's pieces", [this] { HideRunPieces(); });
+  // Whichever way the run switches, the last run's due level-up choice and banners go with it.
+  Guarded("drop the last run's level-ups and banners", [] {
+    if (RunHooks::cancelLevelUps) RunHooks::cancelLevelUps();
+    if (RunHooks::hideStageBanners) RunHooks::hideStageBanners();
+  });
   if (!active) {
     CancelInvoke("ShowAbilityPopup");
     TimeScale::ResumeAll();

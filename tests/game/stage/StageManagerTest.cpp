@@ -27,6 +27,8 @@
 #include "game/stage/StageExit.h"
 #include "game/stage/StageTester.h"
 #include "game/stage/StageTextures.h"
+#include "game/ui/hud/UIPerfect.h"
+#include "game/ui/hud/UIStageClear.h"
 #include "tests/game/actors/ActorFixtures.h"
 #include "tests/game/data/PlayerProfileTestSupport.h"
 
@@ -334,6 +336,51 @@ TEST_F(StageFlowTest, TheLevelIsTheTestersOrTheStageOverACheckedFrequency) {
   EXPECT_EQ(flow.GetCurrentLevel(), 0) << "an inactive tester changes nothing";
   tester->active = true;
   EXPECT_EQ(flow.GetCurrentLevel(), 7);
+}
+
+// Each switch of the run (back to the menu, an offline run started again) hides the last run's
+// banners before they show over the menu or the next run, and drops the level-up choice still due.
+TEST_F(StageFlowTest, EverySwitchOfTheRunDropsTheLastRunsBannersAndDueLevelUps) {
+  for (bool signedIn : {true, false}) {
+    SCOPED_TRACE(signedIn ? "back to the menu" : "offline run again");
+    TearDown();  // each case in a fresh engine
+    SetUp();
+    if (signedIn) SignedIn(4);
+    StageManager& flow = Load();
+    if (signedIn) flow.OnStartGame(false);
+    ASSERT_NE(UIStageClear::Instance(), nullptr);
+    int cancelled = 0;
+    RunHooks::cancelLevelUps = [&cancelled, real = RunHooks::cancelLevelUps] {
+      ++cancelled;
+      real();
+    };
+    Game::Instance()->set_hitsCount(0);
+    RunHooks::stageClear();
+    ASSERT_TRUE(UIStageClear::Instance()->gameObject().activeSelf());
+    flow.BackToMenu();
+    EXPECT_GE(cancelled, 1);
+    EXPECT_FALSE(UIStageClear::Instance()->gameObject().activeSelf());
+    Step(180);
+    EXPECT_FALSE(UIPerfect::Instance()->gameObject().activeSelf()) << "the perfect banner never follows";
+  }
+}
+
+// A run after a finished one in the same scene is live again: quitting in it saves it.
+TEST_F(StageFlowTest, ARunAfterAFinishedOneIsSavedWhenTheGameQuits) {
+  SignedIn(6);
+  StageManager& flow = Load();
+  Game& game = *Game::Instance();
+  flow.OnStartGame(false);
+  game.ShowMatchOver();
+  ASSERT_FALSE(game.runLive());
+  flow.BackToMenu();
+  flow.OnStartGame(false);
+  EXPECT_TRUE(game.runLive());
+  flow.OnNextStage(false);
+  flow.OnNextStage(false);
+  GameProgress::DeleteSavedGame();
+  game.OnApplicationQuit();
+  EXPECT_EQ(SavedStage(), 1);
 }
 
 }  // namespace
