@@ -12,13 +12,9 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/core/PlayerPrefs.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/NullRenderBackend.h"
-#include "game/actors/RunHooks.h"
 #include "game/autoplay/Autoplay.h"
-#include "game/data/PlayerProfile.h"
-#include "game/foundation/TimeScale.h"
 #include "game/stage/StageManager.h"
 
 namespace {
@@ -46,12 +42,7 @@ double Percentile(std::vector<double> values, double p) {
 
 void BM_AutoplayChapter(benchmark::State& state) {
   for (auto _ : state) {
-    engine::Engine::Reset();
-    engine::PlayerPrefs::ResetForTests();
-    TimeScale::Reset();
-    RunHooks::Reset();
-    PlayerProfile::ResetForTests();
-    StageManager::isTutorial = true;
+    Autoplay::Reset();
     // As the headless game: renderers learn what the camera sees, nothing is drawn.
     engine::NullRenderBackend recorder;
     if (state.range(1) != 0) engine::Graphics::SetBackend(&recorder);
@@ -104,8 +95,8 @@ void BM_AutoplayChapter(benchmark::State& state) {
     engine::Engine::Reset();
   }
 }
-// Seed 3, with and without the recording backend.
-BENCHMARK(BM_AutoplayChapter)->Args({3, 1})->Args({3, 0})->Iterations(1)->Unit(benchmark::kSecond);
+// Seed 4 (the whole chapter) and 3 (held up in a heal room), with and without the recording backend.
+BENCHMARK(BM_AutoplayChapter)->Args({4, 0})->Args({4, 1})->Args({3, 0})->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 

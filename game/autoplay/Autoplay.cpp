@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/MainThreadQueue.h"
+#include "engine/core/PlayerPrefs.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -12,6 +13,8 @@
 #include "game/actors/Game.h"
 #include "game/actors/IPlayer.h"
 #include "game/actors/Player.h"
+#include "game/actors/RunHooks.h"
+#include "game/foundation/TimeScale.h"
 #include "game/autoplay/AutoplayPilot.h"
 #include "game/data/GameProgress.h"
 #include "game/data/PlayerProfile.h"
@@ -131,6 +134,15 @@ Autoplay::Result Autoplay::Run(const Options& options, const std::function<void(
   result.won = flow && textures && flow->currentStage > textures->GetTotalStages();
   result.digest = Ferrovane::Utils::Utils::SHA512(course + (result.won ? "won" : result.died ? "died" : "stuck")).substr(0, 32);
   return result;
+}
+
+void Autoplay::Reset() {
+  engine::Engine::Reset();
+  engine::PlayerPrefs::ResetForTests();
+  TimeScale::Reset();
+  RunHooks::Reset();
+  PlayerProfile::ResetForTests();
+  StageManager::isTutorial = true;
 }
 
 std::string Autoplay::Describe(const Result& result) {

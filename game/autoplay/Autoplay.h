@@ -39,6 +39,9 @@ class Autoplay {
   // Runs a whole chapter from the scene load on; `onFrame` (optional) follows every frame. The
   // engine should be fresh; it is left with the finished scene.
   static Result Run(const Options& options, const std::function<void(const Frame&)>& onFrame = {});
+  // A fresh engine, time scale, hooks, stored settings (in memory) and profile, as a new process
+  // starts with (tests and benchmarks, between runs).
+  static void Reset();
   // "stages cleared N of T, won|died|stuck, digest D".
   static std::string Describe(const Result& result);
 };

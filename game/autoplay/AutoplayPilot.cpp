@@ -29,6 +29,10 @@ constexpr float kReach = 0.35f;
 // Frames of pushing within kStuckDistance before the next tile counts as blocked.
 constexpr int kStuckFrames = 45;
 constexpr int kReplanFrames = 30;
+constexpr int kBesideWallCost = 3;
+// How strongly the mech is pulled onto the line of its path, against its way along it.
+constexpr float kCentring = 4.f;
+constexpr float kMinAlong = 0.2f;
 constexpr float kStuckDistance = 0.1f;
 // How far beyond the gate the mech walks, so that it leaves the gate's trigger forwards.
 constexpr float kBeyondGate = 2.f;
@@ -64,24 +68,37 @@ Tile AutoplayPilot::TileOf(Vector3 p) { return {engine::Mathf::RoundToInt(p.x), 
 
 std::optional<std::vector<Tile>> AutoplayPilot::FindPath(Tile from, Tile to, const StageManager& flow,
                                                          const std::set<Tile>& blocked, int zMin, int zMax) {
-  std::map<Tile, Tile> cameFrom{{from, from}};
-  std::queue<Tile> open;
-  open.push(from);
-  while (!open.empty()) {
-    const Tile at = open.front();
-    open.pop();
+  static constexpr Tile kSteps[] = {{0, 1}, {1, 0}, {-1, 0}, {0, -1}};
+  auto open = [&](Tile t) { return t == to || (!blocked.contains(t) && Inside(flow, t)); };
+  // A tile beside a wall costs more: the mech is nearly a tile wide and catches on corners.
+  auto cost = [&](Tile t) {
+    for (int dx = -1; dx <= 1; ++dx)
+      for (int dz = -1; dz <= 1; ++dz)
+        if (!open({t.first + dx, t.second + dz})) return 1 + kBesideWallCost;
+    return 1;
+  };
+  using Entry = std::pair<int, Tile>;
+  std::priority_queue<Entry, std::vector<Entry>, std::greater<>> frontier;
+  std::map<Tile, std::pair<int, Tile>> best{{from, {0, from}}};  // cost so far, and where from
+  frontier.push({0, from});
+  while (!frontier.empty()) {
+    const auto [spent, at] = frontier.top();
+    frontier.pop();
+    if (spent > best.at(at).first) continue;
     if (at == to) {
       std::vector<Tile> path{to};
-      for (Tile t = to; t != from; t = cameFrom.at(t)) path.push_back(cameFrom.at(t));
+      for (Tile t = to; t != from; t = best.at(t).second) path.push_back(best.at(t).second);
       std::reverse(path.begin(), path.end());
       return path;
     }
-    for (const Tile& step : {Tile{0, 1}, Tile{1, 0}, Tile{-1, 0}, Tile{0, -1}}) {
+    for (const Tile& step : kSteps) {
       const Tile next{at.first + step.first, at.second + step.second};
-      if (next.second < zMin || next.second > zMax || cameFrom.contains(next)) continue;
-      if (next != to && (blocked.contains(next) || !Inside(flow, next))) continue;
-      cameFrom.emplace(next, at);
-      open.push(next);
+      if (next.second < zMin || next.second > zMax || !open(next)) continue;
+      const int total = spent + cost(next);
+      const auto known = best.find(next);
+      if (known != best.end() && known->second.first <= total) continue;
+      best[next] = {total, at};
+      frontier.push({total, next});
     }
   }
   return std::nullopt;
@@ -129,7 +146,7 @@ void AutoplayPilot::Steer() {
   const auto path = PathTo(*stage, at, *goal);
   // Without a path, or on the goal's tile: straight at the goal.
   const bool stepping = path.has_value();
-  Vector3 d = (stepping ? Centre(*path) : *goal) - at;
+  Vector3 d = stepping ? Along(TileOf(at), *path, at) : *goal - at;
   d.y = 0.f;
   if (d.magnitude() < kReach) d = *goal - at;
   d.y = 0.f;
@@ -163,6 +180,16 @@ std::optional<Tile> AutoplayPilot::PathTo(const Stage& stage, Vector3 at, Vector
   }
   if (path_.empty() || on == path_.end() || std::next(on) == path_.end()) return std::nullopt;
   return *std::next(on);
+}
+
+// Towards the next tile, pulled hard onto the line between the tile centres: gaps between walls
+// are one tile wide and the mech is nearly that.
+Vector3 AutoplayPilot::Along(Tile from, Tile next, Vector3 at) {
+  const Vector3 step = Centre(next) - Centre(from);
+  const Vector3 to = Centre(next) - at;
+  const float along = Vector3::Dot(to, step);
+  const Vector3 across = to - step * along;
+  return step * std::max(along, kMinAlong) + across * kCentring;
 }
 
 // Pushing for a while without getting anywhere: something the tiles do not show stands in the

@@ -27,7 +27,8 @@ class AutoplayPilot {
 
   // The tile a world position lies on.
   static Tile TileOf(engine::Vector3 p);
-  // The path from `from` to `to` (both included), or none: 4-neighbour steps inside the edges
+  // The cheapest path from `from` to `to` (both included), or none: 4-neighbour steps inside the edges
+  // (a tile beside a wall, water or a hazard costs more)
   // between rows zMin and zMax, avoiding `blocked` (the goal itself may be blocked).
   static std::optional<std::vector<Tile>> FindPath(Tile from, Tile to, const StageManager& flow, const std::set<Tile>& blocked,
                                                    int zMin, int zMax);
@@ -36,6 +37,7 @@ class AutoplayPilot {
   // Where to go on the played stage, and whether to stand still instead.
   std::optional<engine::Vector3> Goal(const Stage& stage, bool& wait) const;
   std::set<Tile> Blocked() const;
+  static engine::Vector3 Along(Tile from, Tile next, engine::Vector3 at);
   std::optional<Tile> PathTo(const Stage& stage, engine::Vector3 at, engine::Vector3 goal);
   void Drag(engine::Vector2 axis);
   void AvoidIfStuck(engine::Vector3 at, Tile next);

@@ -2,32 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Engine.h"
-#include "engine/core/PlayerPrefs.h"
-#include "game/actors/RunHooks.h"
-#include "game/data/PlayerProfile.h"
-#include "game/foundation/TimeScale.h"
-#include "game/stage/StageManager.h"
-
 namespace {
 
 class AutoplayTest : public testing::Test {
  protected:
-  void SetUp() override { Fresh(); }
-  void TearDown() override { Fresh(); }
-
-  // Every run starts from a fresh engine and an empty profile, as a new process would.
-  static void Fresh() {
-    engine::Engine::Reset();
-    engine::PlayerPrefs::ResetForTests();
-    TimeScale::Reset();
-    RunHooks::Reset();
-    PlayerProfile::ResetForTests();
-    StageManager::isTutorial = true;
-  }
+  void SetUp() override { Autoplay::Reset(); }
+  void TearDown() override { Autoplay::Reset(); }
 
   static Autoplay::Result Play(std::uint32_t seed) {
-    Fresh();
+    Autoplay::Reset();  // as a new process
     Autoplay::Options options;
     options.seed = seed;
     options.stageLevelFrecuency = 1;  // a chapter of six stages: the mob levels, then the final one
