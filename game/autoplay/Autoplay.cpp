@@ -27,6 +27,9 @@
 #include "game/stage/StageManager.h"
 #include "game/actors/DropManager.h"
 #include "game/stage/StageTextures.h"
+#include "game/ui/popups/UIButtonAbility.h"
+#include "game/ui/popups/UIPopupLevelUp.h"
+#include "game/ui/popups/UIPopupManagerGame.h"
 
 namespace {
 
@@ -72,6 +75,22 @@ bool Revived(Game& game) {
   return true;
 }
 
+// An open ability choice takes its first offer (the run stays paused until a choice closes it).
+bool TookAbility() {
+  UIPopupManagerGame* popups = UIPopupManagerGame::Instance();
+  if (!popups) return false;
+  for (PopupType type : {PopupType::Levelup, PopupType::StartAbility}) {
+    if (!popups->IsShowing(type)) continue;
+    if (UIPopupLevelUp* choice = popups->GetPopup<UIPopupLevelUp>(type))
+      for (const auto& button : choice->btns)
+        if (button && button->gameObject().activeSelf() && button->ability) {
+          button->OnClickAbility();
+          return true;
+        }
+  }
+  return false;
+}
+
 void StartScene(const Autoplay::Options& options) {
   engine::Random::InitState(static_cast<int>(options.seed));
   game::RegisterScenes();
@@ -107,7 +126,9 @@ Autoplay::Result Autoplay::Run(const Options& options, const std::function<void(
       result.died = true;
       break;
     }
-    pilot.Steer();
+    // The choice hides the joystick: the drag starts again after it.
+    if (TookAbility()) pilot.Release();
+    else pilot.Steer();
     StepFrame(options.dt);
     result.frames = frame + 1;
     result.seconds += options.dt;
