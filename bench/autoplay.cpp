@@ -1,8 +1,8 @@
 // The offline chapter played by the autoplay driver at a fixed 1/60 s step with no window: the
 // simulated seconds per wall second, the frame-time percentiles, the main-thread time of the
 // frames that pass a gate (split by the stage flow's steps), and the process's memory at stages
-// 10 and 50 (0 when the run ends before), at its end and at its peak. Enemy kinds do not exist yet, so the stages hold pickups, crates,
-// hazards and gates only.
+// 10 and 50 (0 when the run ends before), at its end and at its peak. The run is fought: the
+// stages' enemies and bosses, with the mech's hit points kept full so that it plays on.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -95,8 +95,8 @@ void BM_AutoplayChapter(benchmark::State& state) {
     engine::Engine::Reset();
   }
 }
-// Seed 4 (the whole chapter) and 3 (held up in a heal room), with and without the recording backend.
-BENCHMARK(BM_AutoplayChapter)->Args({4, 0})->Args({4, 1})->Args({3, 0})->Iterations(1)->Unit(benchmark::kSecond);
+// Seeds 4 and 1 (the farthest fought runs), with and without the recording backend.
+BENCHMARK(BM_AutoplayChapter)->Args({4, 0})->Args({4, 1})->Args({1, 0})->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 

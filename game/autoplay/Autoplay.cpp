@@ -109,8 +109,9 @@ Autoplay::Result Autoplay::Run(const Options& options, const std::function<void(
       result.died = true;
       break;
     }
-    pilot.Steer();
-    popups.Answer();
+    // An answered popup has hidden the joystick: the drag starts again after it.
+    if (popups.Answer()) pilot.Release();
+    else pilot.Steer();
     StepFrame(options.dt);
     result.frames = frame + 1;
     result.seconds += options.dt;

@@ -12,6 +12,11 @@
 #include "game/actors/AbilityPickup.h"
 #include "game/actors/DropManager.h"
 #include "game/actors/Game.h"
+#include "game/actors/Player.h"
+#include "game/actors/enemies/EnemiesManager.h"
+#include "game/actors/enemies/Enemy.h"
+#include "game/data/Const.h"
+#include "engine/physics/Physics.h"
 #include "game/stage/Crate.h"
 #include "game/stage/DynamicObstacle.h"
 #include "game/stage/StageExit.h"
@@ -34,6 +39,13 @@ constexpr int kBesideWallCost = 3;
 constexpr float kCentring = 4.f;
 constexpr float kMinAlong = 0.2f;
 constexpr float kStuckDistance = 0.1f;
+// Frames a locked target may stand out of the line of fire before the lock is let go.
+constexpr int kBlockedLockFrames = 20;
+constexpr int kLetGoFrames = 10;
+constexpr float kAimHeight = 1.2f;
+// Farther targets are walked towards: the mech's shots do not reach them.
+constexpr float kFireRange = 8.f;
+constexpr Tile kSteps[] = {{0, 1}, {1, 0}, {-1, 0}, {0, -1}};
 // How far beyond the gate the mech walks, so that it leaves the gate's trigger forwards.
 constexpr float kBeyondGate = 2.f;
 
@@ -55,6 +67,26 @@ void MarkHazard(const DynamicObstacle& hazard, std::set<Tile>& blocked) {
   blocked.insert(AutoplayPilot::TileOf(hazard.transform().position()));
 }
 
+bool InLineOfFire(const engine::Transform& mech, const engine::Transform& target) {
+  const Vector3 from = mech.position();
+  const Vector3 to = target.position() - from;
+  return to.magnitude() < kFireRange && !engine::Physics::Raycast(from + Vector3::up() * kAimHeight, to.normalized(), to.magnitude(), Const::MASK_OBSTACLE);
+}
+
+// The nearest living enemy of the run (none when the run has no enemies out).
+const Enemy* NearestEnemy(Vector3 from) {
+  const EnemiesManager* enemies = EnemiesManager::Instance();
+  if (!enemies) return nullptr;
+  const Enemy* nearest = nullptr;
+  float best = 0.f;
+  for (const auto& enemy : enemies->alive) {
+    if (!enemy || enemy->isDead() || !enemy->gameObject().activeInHierarchy()) continue;
+    const float d = Vector3::Distance(from, enemy->transform().position());
+    if (!nearest || d < best) nearest = enemy.get(), best = d;
+  }
+  return nearest;
+}
+
 template <class T>
 T* FirstShown(const Stage& stage) {
   for (const auto& item : stage.pooledItems)
@@ -68,7 +100,6 @@ Tile AutoplayPilot::TileOf(Vector3 p) { return {engine::Mathf::RoundToInt(p.x), 
 
 std::optional<std::vector<Tile>> AutoplayPilot::FindPath(Tile from, Tile to, const StageManager& flow,
                                                          const std::set<Tile>& blocked, int zMin, int zMax) {
-  static constexpr Tile kSteps[] = {{0, 1}, {1, 0}, {-1, 0}, {0, -1}};
   auto open = [&](Tile t) { return t == to || (!blocked.contains(t) && Inside(flow, t)); };
   // A tile beside a wall costs more: the mech is nearly a tile wide and catches on corners.
   auto cost = [&](Tile t) {
@@ -115,10 +146,33 @@ std::set<Tile> AutoplayPilot::Blocked() const {
   return blocked;
 }
 
-std::optional<Vector3> AutoplayPilot::Goal(const Stage& stage, bool& wait) const {
+bool AutoplayPilot::Fighting(const Player& mech) {
+  if (lettingGo_ > 0) {
+    --lettingGo_;
+    return false;
+  }
+  const engine::Transform* locked = mech.cachedTarget();
+  if (locked && !InLineOfFire(mech.transform(), *locked)) {
+    if (++lockBlockedFrames_ < kBlockedLockFrames) return true;
+    lockBlockedFrames_ = 0;
+    lettingGo_ = kLetGoFrames;  // a few steps let go of the lock
+    return false;
+  }
+  lockBlockedFrames_ = 0;
+  if (locked) return true;
+  return mech.nearestShootableEnemy && InLineOfFire(mech.transform(), *mech.nearestShootableEnemy);
+}
+
+std::optional<Vector3> AutoplayPilot::Goal(const Stage& stage, const Player& mech, bool& wait) {
   wait = false;
+  const Enemy* enemy = NearestEnemy(mech.transform().position());
+  if (enemy && Fighting(mech)) {
+    wait = true;
+    return std::nullopt;
+  }
   if (const auto* pickup = FirstShown<AbilityPickup>(stage)) return pickup->transform().position();
   if (const auto* crate = FirstShown<Crate>(stage)) return crate->transform().position();
+  if (enemy) return enemy->transform().position();
   const DropManager* drops = DropManager::Instance();
   const auto* gate = dynamic_cast<const StageExit*>(stage.exit.get());
   if ((drops && drops->HasDropsOut()) || !gate || !gate->isOpen()) {
@@ -133,14 +187,15 @@ void AutoplayPilot::Steer() {
   Game* game = Game::Instance();
   const Stage* stage = flow ? flow->ActiveStage() : nullptr;
   engine::Transform* mech = game ? game->playerTransform() : nullptr;
-  if (!stage || !mech) return Release();
+  const Player* player = mech ? mech->GetComponent<Player>() : nullptr;
+  if (!stage || !player || player->isDead()) return Release();
   if (stage->stageNumber != stageNumber_) {
     stageNumber_ = stage->stageNumber;
     avoid_.clear();
     path_.clear();
   }
   bool wait = false;
-  const std::optional<Vector3> goal = Goal(*stage, wait);
+  const std::optional<Vector3> goal = Goal(*stage, *player, wait);
   if (!goal) return Release();
   const Vector3 at = mech->position();
   const auto path = PathTo(*stage, at, *goal);

@@ -9,11 +9,13 @@
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 
+class Player;
 class Stage;
 class StageManager;
 
-// Steers the mech through the played stage with injected joystick drags: it takes the stage's
-// pickups, walks into its crates (the mech punches what stands before it), waits for the drops
+// Steers the mech through the played stage with injected joystick drags: it stands still while an
+// enemy is in its line of fire (the mech then aims and fires by itself), walks towards the nearest
+// enemy while none is, takes the stage's pickups, walks into its crates (the mech punches what stands before it), waits for the drops
 // to come to it and walks through the open gate. Paths are searched over the window's tiles:
 // inside the corridor's edges, around walls, water and hazards.
 class AutoplayPilot {
@@ -35,7 +37,9 @@ class AutoplayPilot {
 
  private:
   // Where to go on the played stage, and whether to stand still instead.
-  std::optional<engine::Vector3> Goal(const Stage& stage, bool& wait) const;
+  std::optional<engine::Vector3> Goal(const Stage& stage, const Player& mech, bool& wait);
+  // Whether the mech should stand and fire; a lock on a target out of the line of fire is let go.
+  bool Fighting(const Player& mech);
   std::set<Tile> Blocked() const;
   static engine::Vector3 Along(Tile from, Tile next, engine::Vector3 at);
   std::optional<Tile> PathTo(const Stage& stage, engine::Vector3 at, engine::Vector3 goal);
@@ -50,4 +54,6 @@ class AutoplayPilot {
   int stuckFrames_ = 0;
   std::vector<Tile> path_;  // the last path searched
   int planAge_ = 0;
+  int lettingGo_ = 0;  // frames left of walking that lets go of a lock
+  int lockBlockedFrames_ = 0;  // frames the locked target has stood out of the line of fire
 };

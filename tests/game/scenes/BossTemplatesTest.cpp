@@ -13,6 +13,10 @@
 #include "engine/core/SceneManager.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Animator.h"
+#include "engine/physics/SphereCollider.h"
+#include "game/actors/Game.h"
+#include "game/actors/Player.h"
+#include "game/actors/Weapon.h"
 #include "game/actors/enemies/BallMecha.h"
 #include "game/actors/enemies/Bomber.h"
 #include "game/actors/enemies/EnemiesManager.h"
@@ -72,6 +76,27 @@ TEST_F(BossTemplatesTest, TheRunScenesPoolsHoldEachBossAsItsTemplateBuildsIt) {
   EXPECT_EQ(splitter->sizes, layout.splitter.sizes);
   EXPECT_EQ(splitter->speeds, layout.splitter.speeds);
   EXPECT_EQ(splitter->colors.size(), layout.splitter.colors.size());
+}
+
+// The mech's shots fly level at its muzzle's height: a piece lower than that can never be hit, and
+// the stage's gate would stay shut for good.
+TEST_F(BossTemplatesTest, EverySplitterPieceStandsTallerThanTheMechsShots) {
+  game::RegisterAssetTemplates();
+  game::RegisterScenes();
+  engine::SceneManager::LoadScene(static_cast<int>(game::SceneIndex::Game));
+  Step(2);
+  Game* game = Game::Instance();
+  engine::Transform* at = game ? game->playerTransform() : nullptr;
+  Player* mech = at ? at->GetComponent<Player>() : nullptr;
+  auto* splitter = Pooled<Splitter>("Splitter");
+  ASSERT_TRUE(mech && mech->weapon && mech->weapon->muzzlePivot && splitter);
+  const float shotHeight = mech->weapon->muzzlePivot->position().y - at->position().y;
+  auto* body = splitter->GetComponent<engine::SphereCollider>();
+  ASSERT_NE(body, nullptr);
+  for (const float size : splitter->sizes) {
+    SCOPED_TRACE(size);
+    EXPECT_GT((body->center().y + body->radius()) * size, shotHeight);
+  }
 }
 
 TEST(BossLayoutTest, PhasesShorterThanTheSplitCountAreRefusedAtLoad) {
