@@ -11,12 +11,14 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "game/actors/Game.h"
+#include "game/actors/InputController.h"
 #include "game/actors/IPlayer.h"
 #include "game/actors/Player.h"
 #include "game/actors/RunHooks.h"
 #include "game/foundation/TimeScale.h"
 #include "game/autoplay/AutoplayPilot.h"
 #include "game/autoplay/AutoplayPopups.h"
+#include "game/data/Const.h"
 #include "game/data/GameProgress.h"
 #include "game/data/PlayerProfile.h"
 #include "game/foundation/utils/Utils.h"
@@ -27,6 +29,10 @@
 #include "game/stage/StageExit.h"
 #include "game/stage/StageManager.h"
 #include "game/actors/DropManager.h"
+#include "game/actors/enemies/Bomber.h"
+#include "game/actors/enemies/EnemiesManager.h"
+#include "game/actors/enemies/Enemy.h"
+#include "game/actors/enemies/Splitter.h"
 #include "game/stage/StageTextures.h"
 
 namespace {
@@ -56,6 +62,11 @@ std::string Where(const StageManager& flow, const Game& game) {
     if (stage->hasCrate) where += " a crate left";
     if (const auto* gate = dynamic_cast<const StageExit*>(stage->exit.get()); gate && !gate->isOpen()) where += " gate shut";
     if (const DropManager* drops = DropManager::Instance(); drops && drops->HasDropsOut()) where += " drops out";
+    if (const EnemiesManager* enemies = EnemiesManager::Instance())
+      for (const auto& enemy : enemies->alive)
+        if (const Enemy* e = enemy.get())
+          where += " " + e->gameObject().name() + " alive at " + std::to_string(std::lround(e->transform().position().x)) + "," +
+                   std::to_string(std::lround(e->transform().position().z));
   }
   if (const engine::Transform* mech = game.playerTransform())
     where += " at " + std::to_string(std::lround(mech->position().x)) + "," + std::to_string(std::lround(mech->position().z));
@@ -146,7 +157,15 @@ void Autoplay::Reset() {
   TimeScale::Reset();
   RunHooks::Reset();
   PlayerProfile::ResetForTests();
+  GameProgress::Reset();
   StageManager::isTutorial = true;
+  InputController::leftAxis = {};
+  Const::godMode = false;
+  // Shared by every piece of their kinds across runs; a fresh process starts them at 0.
+  Bomber::rotCount = 0;
+  Splitter::rotCount = 0;
+  Splitter::piecesAlive = 0;
+  Splitter::bossLifebar = false;
 }
 
 std::string Autoplay::Describe(const Result& result) {

@@ -11,6 +11,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Animator.h"
 #include "engine/physics/SphereCollider.h"
@@ -97,6 +98,33 @@ TEST_F(BossTemplatesTest, EverySplitterPieceStandsTallerThanTheMechsShots) {
     SCOPED_TRACE(size);
     EXPECT_GT((body->center().y + body->radius()) * size, shotHeight);
   }
+}
+
+// The mech shoots level from its muzzle: every kind with a contact box (the regular kinds) reaches
+// above and below that height, or the mech's bullets pass over or under it and its stage never
+// clears.
+TEST_F(BossTemplatesTest, EveryBoxedKindSpansTheMechsShotHeight) {
+  game::RegisterAssetTemplates();
+  game::RegisterScenes();
+  engine::SceneManager::LoadScene(static_cast<int>(game::SceneIndex::Game));
+  Step(2);
+  Game* game = Game::Instance();
+  engine::Transform* at = game ? game->playerTransform() : nullptr;
+  Player* mech = at ? at->GetComponent<Player>() : nullptr;
+  EnemiesManager* manager = EnemiesManager::Instance();
+  ASSERT_TRUE(mech && mech->weapon && mech->weapon->muzzlePivot && manager);
+  const float shotHeight = mech->weapon->muzzlePivot->position().y - at->position().y;
+  int boxed = 0;
+  for (const auto& [color, pool] : manager->pools) {
+    if (pool->pool.empty() || !pool->pool.front()) continue;
+    const auto* box = pool->pool.front()->GetComponent<engine::BoxCollider>();
+    if (!box) continue;
+    ++boxed;
+    SCOPED_TRACE(pool->pool.front()->gameObject().name());
+    EXPECT_LT(box->center().y - box->size().y * 0.5f, shotHeight);
+    EXPECT_GT(box->center().y + box->size().y * 0.5f, shotHeight + 0.1f);
+  }
+  EXPECT_GT(boxed, 0);
 }
 
 TEST(BossLayoutTest, PhasesShorterThanTheSplitCountAreRefusedAtLoad) {
