@@ -30,7 +30,22 @@
 
 namespace {
 
-class BossTemplatesTest : public actors_test::RunTest {};
+class BossTemplatesTest : public actors_test::RunTest {
+ protected:
+  // Loads the run scene; the height above the mech's feet at which its shots fly level (its muzzle),
+  // or a negative value when the scene has no armed mech.
+  float LoadRunAndShotHeight() {
+    game::RegisterAssetTemplates();
+    game::RegisterScenes();
+    engine::SceneManager::LoadScene(static_cast<int>(game::SceneIndex::Game));
+    Step(2);
+    Game* game = Game::Instance();
+    engine::Transform* at = game ? game->playerTransform() : nullptr;
+    Player* mech = at ? at->GetComponent<Player>() : nullptr;
+    if (!mech || !mech->weapon || !mech->weapon->muzzlePivot) return -1.f;
+    return mech->weapon->muzzlePivot->position().y - at->position().y;
+  }
+};
 
 // The run scene's pool of a kind, by the kind's name.
 template <class Kind>
@@ -82,16 +97,9 @@ TEST_F(BossTemplatesTest, TheRunScenesPoolsHoldEachBossAsItsTemplateBuildsIt) {
 // The mech's shots fly level at its muzzle's height: a piece lower than that can never be hit, and
 // the stage's gate would stay shut for good.
 TEST_F(BossTemplatesTest, EverySplitterPieceStandsTallerThanTheMechsShots) {
-  game::RegisterAssetTemplates();
-  game::RegisterScenes();
-  engine::SceneManager::LoadScene(static_cast<int>(game::SceneIndex::Game));
-  Step(2);
-  Game* game = Game::Instance();
-  engine::Transform* at = game ? game->playerTransform() : nullptr;
-  Player* mech = at ? at->GetComponent<Player>() : nullptr;
+  const float shotHeight = LoadRunAndShotHeight();
   auto* splitter = Pooled<Splitter>("Splitter");
-  ASSERT_TRUE(mech && mech->weapon && mech->weapon->muzzlePivot && splitter);
-  const float shotHeight = mech->weapon->muzzlePivot->position().y - at->position().y;
+  ASSERT_TRUE(shotHeight > 0.f && splitter);
   auto* body = splitter->GetComponent<engine::SphereCollider>();
   ASSERT_NE(body, nullptr);
   for (const float size : splitter->sizes) {
@@ -104,16 +112,9 @@ TEST_F(BossTemplatesTest, EverySplitterPieceStandsTallerThanTheMechsShots) {
 // above and below that height, or the mech's bullets pass over or under it and its stage never
 // clears.
 TEST_F(BossTemplatesTest, EveryBoxedKindSpansTheMechsShotHeight) {
-  game::RegisterAssetTemplates();
-  game::RegisterScenes();
-  engine::SceneManager::LoadScene(static_cast<int>(game::SceneIndex::Game));
-  Step(2);
-  Game* game = Game::Instance();
-  engine::Transform* at = game ? game->playerTransform() : nullptr;
-  Player* mech = at ? at->GetComponent<Player>() : nullptr;
+  const float shotHeight = LoadRunAndShotHeight();
   EnemiesManager* manager = EnemiesManager::Instance();
-  ASSERT_TRUE(mech && mech->weapon && mech->weapon->muzzlePivot && manager);
-  const float shotHeight = mech->weapon->muzzlePivot->position().y - at->position().y;
+  ASSERT_TRUE(shotHeight > 0.f && manager);
   int boxed = 0;
   for (const auto& [color, pool] : manager->pools) {
     if (pool->pool.empty() || !pool->pool.front()) continue;
