@@ -45,7 +45,7 @@ bool ParseBackendUrl(const std::string& text, std::string& url) {
 
 const char* RunOptions::Usage() {
   return "usage: vantorra [--headless] [--frames N] [--fixed-dt S] [--data-dir D] [--screenshot out.png]"
-         " [--size WxH] [--backend http://HOST:PORT] [--scene start|menu|game] [--dev] [--autoplay [--seed S] [--god] [--online]]";
+         " [--size WxH] [--backend http://HOST:PORT] [--scene start|menu|game] [--dev] [--autoplay [--seed S] [--god] [--online [--fall-at-stage N]]]";
 }
 
 std::optional<RunOptions> RunOptions::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -113,6 +113,13 @@ std::optional<RunOptions> RunOptions::Parse(const std::vector<std::string>& args
       options.god = true;
     } else if (arg == "--online") {
       options.online = true;
+    } else if (arg == "--fall-at-stage") {
+      const std::string* v = value("--fall-at-stage");
+      if (!v) return std::nullopt;
+      if (!ParseNumber(*v, options.fallAtStage) || options.fallAtStage < 0) {
+        error = "--fall-at-stage takes a whole number of at least 0, not '" + *v + "'";
+        return std::nullopt;
+      }
     } else if (arg == "--seed") {
       const std::string* v = value("--seed");
       if (!v) return std::nullopt;
@@ -124,6 +131,10 @@ std::optional<RunOptions> RunOptions::Parse(const std::vector<std::string>& args
       error = "unknown argument '" + arg + "'";
       return std::nullopt;
     }
+  }
+  if (options.fallAtStage >= 0 && !options.online) {
+    error = "--fall-at-stage goes with --online";
+    return std::nullopt;
   }
   if (options.autoplay && !options.headless) {
     error = "--autoplay needs --headless";

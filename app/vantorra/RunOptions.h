@@ -20,6 +20,7 @@ struct RunOptions {
   unsigned seed = 1;            // --seed: the autoplay's random seed
   bool god = false;             // --god: the autoplayed mech keeps its hit points
   bool online = false;          // --online (with --autoplay): log in, Play from the maps screen, send the run
+  int fallAtStage = -1;         // --fall-at-stage (with --online): the mech falls on reaching that stage
 
   // Parses argv[1..]; on a bad argument returns nothing and sets `error`.
   static std::optional<RunOptions> Parse(const std::vector<std::string>& args, std::string& error);

@@ -149,6 +149,7 @@ int RunOnlineAutoplay(const RunOptions& options) {
   AutoplayOnline::Options play;
   play.god = options.god;
   play.dt = options.fixedDt;
+  play.fallAtStage = options.fallAtStage;
   play.onFrame = [](double seconds) { playedMs = static_cast<std::int64_t>(seconds * 1000.0); };
   play.report = [](const std::string& line) {
     std::printf("vantorra: online: %s\n", line.c_str());

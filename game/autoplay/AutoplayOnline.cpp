@@ -156,7 +156,8 @@ class Session {
         stageSeconds = 0.f;
       }
       stageSeconds += options_.dt;
-      if (!falling && stageSeconds > options_.stageTimeout) falling = Stuck(pilot);
+      if (!falling && stageSeconds > options_.stageTimeout) falling = Fall(pilot, true);
+      if (!falling && options_.fallAtStage >= 0 && stage >= options_.fallAtStage) falling = Fall(pilot, false);
     }
     pilot.Release();
     result_.ended = true;
@@ -165,11 +166,13 @@ class Session {
     return true;
   }
 
-  // A stage that cannot be cleared: the mech falls, so the run still ends with its results.
-  bool Stuck(AutoplayPilot& pilot) {
-    result_.stuck = true;
+  // A stage that cannot be cleared, or the last stage asked for: the mech falls (without a
+  // revive), so the run still ends with its results.
+  bool Fall(AutoplayPilot& pilot, bool stuck) {
+    result_.stuck = stuck;
     pilot.Release();
-    Report("stuck on stage " + std::to_string(StageManager::Instance()->currentStage) + "; the mech falls");
+    const std::string stage = std::to_string(StageManager::Instance()->currentStage);
+    Report((stuck ? "stuck on stage " : "last stage asked for, ") + stage + "; the mech falls");
     if (PlayerProfile::gameSecurity) PlayerProfile::gameSecurity->revives = 0;
     return true;
   }

@@ -19,6 +19,7 @@ class AutoplayOnline {
     float loginTimeout = 120.f;   // simulated seconds to a usable menu, and to a started run
     float stageTimeout = 180.f;   // on one stage before the run counts as stuck (the mech then falls)
     float endTimeout = 60.f;      // from the run's end to the menu
+    int fallAtStage = -1;         // the mech falls on reaching this stage (-1: plays on until it dies)
     std::function<void(const std::string&)> report;  // one line per step of the session
     std::function<void(double)> onFrame;              // after every frame: the simulated seconds so far
   };

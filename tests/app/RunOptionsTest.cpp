@@ -35,9 +35,11 @@ TEST(RunOptions, AutoplayTakesItsSeedAndGodMode) {
   ASSERT_TRUE(options) << error;
   EXPECT_EQ(options->seed, 1u);
   EXPECT_FALSE(options->god);
-  options = RunOptions::Parse({"--headless", "--autoplay", "--online", "--data-dir", "d"}, error);
+  EXPECT_EQ(options->fallAtStage, -1) << "plays on until the mech dies";
+  options = RunOptions::Parse({"--headless", "--autoplay", "--online", "--data-dir", "d", "--fall-at-stage", "3"}, error);
   ASSERT_TRUE(options) << error;
   EXPECT_TRUE(options->online);
+  EXPECT_EQ(options->fallAtStage, 3);
 }
 
 TEST(RunOptions, DefaultsWithoutArguments) {
@@ -66,6 +68,8 @@ TEST(RunOptions, RejectsBadArguments) {
       {"--autoplay"}, {"--headless", "--autoplay", "--seed"}, {"--headless", "--autoplay", "--seed", "-1"},
       {"--headless", "--autoplay", "--seed", "4294967296"}, {"--headless", "--god"}, {"--headless", "--seed", "5"},
       {"--headless", "--online"}, {"--online"},
+      {"--headless", "--autoplay", "--fall-at-stage", "2"}, {"--headless", "--autoplay", "--online", "--fall-at-stage"},
+      {"--headless", "--autoplay", "--online", "--fall-at-stage", "-1"},
   };
   for (const auto& args : cases) {
     std::string error;

@@ -3,6 +3,7 @@
 # folder: `vantorra --headless --autoplay --online` logs in, presses Play, plays, sends "gameOver"
 # and prints the profile's change.
 #   online_autoplay.sh play VANTORRA CONTENT WORK: one session; the run is credited.
+# Each session's mech falls by its third stage at the latest, so the runs stay short.
 #   online_autoplay.sh kill VANTORRA CONTENT WORK: a session killed with SIGKILL in the middle of
 #     its run, then a second one, which is offered the saved run, resumes it and has it credited.
 # The backend is the shipped one: its clock follows the game's simulated time, so it sees each run
@@ -27,7 +28,7 @@ data="$work/data"
 session() {  # session LOG ARGS...: one session in the foreground; its exit status
   local log=$1
   shift
-  "$exe" --headless --autoplay --online --data-dir "$data" "$@" >"$log" 2>&1
+  "$exe" --headless --autoplay --online --data-dir "$data" --fall-at-stage 3 "$@" >"$log" 2>&1
 }
 
 case "$mode" in
@@ -45,7 +46,7 @@ kill)
   # God mode: the first run must still be going when it is killed.
   "$exe" --headless --autoplay --online --god --data-dir "$data" >"$first" 2>&1 &
   pid=$!
-  for _ in $(seq 600); do
+  for _ in $(seq 2400); do
     grep -q '^vantorra: online: stage 2$' "$first" && break
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
