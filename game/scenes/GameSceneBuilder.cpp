@@ -181,6 +181,9 @@ GameObject* EffectShell(const char* name, float radius, engine::Color color) {
   return go;
 }
 
+// The mech's body: narrower than a tile.
+constexpr float kMechRadius = 0.45f;
+
 }  // namespace
 
 void RegisterMechTemplates(const RunLayout& layout) {
@@ -205,10 +208,15 @@ Player* BuildMech(const RunLayout& layout) {
   go->set_tag("Player");
   auto* controller = go->AddComponent<engine::SuperCharacterController>();
   controller->set_collisionMask(Const::MASK_OBSTACLE | Const::MASK_OBSTACLE_WATER | Const::MASK_FLOOR);
+  // Narrower than a tile, so that it passes a gap of one tile between walls: the controller
+  // pushes its own capsule out of them, the collider is what bullets and triggers meet.
+  controller->set_center({0.f, 1.f, 0.f});
+  controller->set_radius(kMechRadius);
+  controller->set_height(2.f);
   auto* capsule = go->AddComponent<engine::CapsuleCollider>();
-  capsule->set_center({0.f, 1.f, 0.f});
-  capsule->set_radius(0.45f);  // through a gap of one tile between walls
-  capsule->set_height(2.f);
+  capsule->set_center(controller->center());
+  capsule->set_radius(kMechRadius);
+  capsule->set_height(controller->height());
   auto* trigger = go->AddComponent<engine::SphereCollider>();
   trigger->set_center({0.f, 1.f, 0.f});
   trigger->set_radius(0.6f);

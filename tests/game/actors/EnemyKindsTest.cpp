@@ -535,9 +535,10 @@ TEST_F(EnemyKindsTest, AFreshMechClearsAFirstStageOfEasyKindsInTenToThirtySecond
   for (; frames < 60 * 60 && !manager->alive.empty() && !mech->isDead(); ++frames) Step();
   EXPECT_FALSE(mech->isDead());
   EXPECT_TRUE(manager->alive.empty());
-  // The fight alone, from where the mech stands; the walk to the gate comes on top.
+  // The fight alone, from where the mech stands; the walks to the enemies and to the gate come
+  // on top (a whole first stage takes the autoplay 13 to 20 s).
   const float seconds = static_cast<float>(frames) * kDt;
-  EXPECT_GE(seconds, 8.f);
+  EXPECT_GE(seconds, 6.f);
   EXPECT_LE(seconds, 30.f);
 }
 

@@ -9,11 +9,11 @@ class AutoplayTest : public testing::Test {
   void SetUp() override { Autoplay::Reset(); }
   void TearDown() override { Autoplay::Reset(); }
 
-  static Autoplay::Result Play(std::uint32_t seed) {
+  static Autoplay::Result Play(std::uint32_t seed, int stageLevelFrecuency = 1) {
     Autoplay::Reset();  // as a new process
     Autoplay::Options options;
     options.seed = seed;
-    options.stageLevelFrecuency = 1;  // a chapter of six stages: the mob levels, then the final one
+    options.stageLevelFrecuency = stageLevelFrecuency;  // 1: a chapter of six stages, the mob levels, then the final one
     return Autoplay::Run(options);
   }
 };
@@ -33,6 +33,16 @@ TEST_F(AutoplayTest, AShortChapterIsFoughtAndTheSameSeedGivesTheSameDigest) {
 
   const Autoplay::Result other = Play(2);
   EXPECT_NE(other.digest, first.digest) << "another seed plays other images";
+}
+
+// The shipped chapter, its three bosses and the final one included, fought with the mech's own
+// hit points (one revive) and won on this seed.
+TEST_F(AutoplayTest, TheWholeChapterIsWonWithoutGodModeOnSeed8) {
+  const Autoplay::Result run = Play(8, 0);
+  EXPECT_TRUE(run.won) << Autoplay::Describe(run);
+  EXPECT_FALSE(run.died);
+  EXPECT_EQ(run.totalStages, 51);
+  EXPECT_EQ(run.stagesCleared, 51);
 }
 
 }  // namespace

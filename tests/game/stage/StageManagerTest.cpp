@@ -360,6 +360,8 @@ TEST_F(StageFlowTest, EverySwitchOfTheRunDropsTheLastRunsBannersAndDueLevelUps) 
     flow.BackToMenu();
     EXPECT_GE(cancelled, 1);
     EXPECT_FALSE(UIStageClear::Instance()->gameObject().activeSelf());
+    // The offline run goes on: a stage of its own cleared in these seconds is no perfect one.
+    if (Game* game = Game::Instance()) game->set_hitsCount(1);
     Step(180);
     EXPECT_FALSE(UIPerfect::Instance()->gameObject().activeSelf()) << "the perfect banner never follows";
   }
