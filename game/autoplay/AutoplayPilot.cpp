@@ -43,8 +43,8 @@ constexpr float kStuckDistance = 0.1f;
 constexpr int kBlockedLockFrames = 20;
 constexpr int kLetGoFrames = 10;
 constexpr float kAimHeight = 1.2f;
-// Farther targets are walked towards: the mech's shots do not reach them.
-constexpr float kFireRange = 8.f;
+// Farther targets are walked towards first (the turrets shoot from about this far).
+constexpr float kFireRange = 12.f;
 constexpr Tile kSteps[] = {{0, 1}, {1, 0}, {-1, 0}, {0, -1}};
 // How far beyond the gate the mech walks, so that it leaves the gate's trigger forwards.
 constexpr float kBeyondGate = 2.f;
