@@ -12,6 +12,7 @@
 
 namespace engine {
 
+class Behaviour;
 class Scene;
 class Transform;
 
@@ -23,6 +24,20 @@ constexpr int ExecutionOrderOf() {
   } else {
     return 0;
   }
+}
+
+// The per-frame callbacks a behaviour class overrides: the engine calls only those. An override
+// it cannot see (a private one) counts as one.
+enum FrameCallback : unsigned { kStartCallback = 1u, kUpdateCallback = 2u, kLateUpdateCallback = 4u };
+
+template <class T>
+constexpr unsigned FrameCallbacksOf() {
+  unsigned own = 0;
+  if (!requires { requires std::is_same_v<decltype(&T::Start), void (Behaviour::*)()>; }) own |= kStartCallback;
+  if (!requires { requires std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>; }) own |= kUpdateCallback;
+  if (!requires { requires std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>; })
+    own |= kLateUpdateCallback;
+  return own;
 }
 
 // A scene object: a Transform, a layer, a tag, an active flag; owns its components and children.
@@ -88,7 +103,7 @@ class GameObject final : public Object {
     GameObject* previous_;
   };
   bool CanAddComponent() const;
-  void Attach(std::unique_ptr<Component> component, int executionOrder);
+  void Attach(std::unique_ptr<Component> component, int executionOrder, unsigned callbacks);
   bool ReplaceTransform(std::unique_ptr<Transform> replacement);
   // The list that owns this object: its parent's children or its scene's roots.
   std::vector<std::unique_ptr<GameObject>>& Siblings() const;
@@ -131,7 +146,7 @@ T* GameObject::AddComponent(Args&&... args) {
   if constexpr (std::is_base_of_v<Transform, T>) {
     if (!ReplaceTransform(std::move(component))) return nullptr;
   } else {
-    Attach(std::move(component), ExecutionOrderOf<T>());
+    Attach(std::move(component), ExecutionOrderOf<T>(), FrameCallbacksOf<T>());
   }
   return raw;
 }
