@@ -13,6 +13,7 @@
 namespace engine {
 
 class Behaviour;
+class Collider;
 class Scene;
 class Transform;
 
@@ -26,17 +27,28 @@ constexpr int ExecutionOrderOf() {
   }
 }
 
-// The per-frame callbacks a behaviour class overrides: the engine calls only those. An override
-// it cannot see (a private one) counts as one.
-enum FrameCallback : unsigned { kStartCallback = 1u, kUpdateCallback = 2u, kLateUpdateCallback = 4u };
+// The frame's and the trigger contacts' callbacks a behaviour class overrides: the engine calls
+// only those. An override it cannot see (a private one) counts as one.
+enum FrameCallback : unsigned {
+  kStartCallback = 1u,
+  kUpdateCallback = 2u,
+  kLateUpdateCallback = 4u,
+  kTriggerEnterCallback = 8u,
+  kTriggerStayCallback = 16u,
+  kTriggerExitCallback = 32u,
+};
 
 template <class T>
 constexpr unsigned FrameCallbacksOf() {
+  using Plain = void (Behaviour::*)();
+  using Contact = void (Behaviour::*)(Collider&);
   unsigned own = 0;
-  if (!requires { requires std::is_same_v<decltype(&T::Start), void (Behaviour::*)()>; }) own |= kStartCallback;
-  if (!requires { requires std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>; }) own |= kUpdateCallback;
-  if (!requires { requires std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>; })
-    own |= kLateUpdateCallback;
+  if (!requires { requires std::is_same_v<decltype(&T::Start), Plain>; }) own |= kStartCallback;
+  if (!requires { requires std::is_same_v<decltype(&T::Update), Plain>; }) own |= kUpdateCallback;
+  if (!requires { requires std::is_same_v<decltype(&T::LateUpdate), Plain>; }) own |= kLateUpdateCallback;
+  if (!requires { requires std::is_same_v<decltype(&T::OnTriggerEnter), Contact>; }) own |= kTriggerEnterCallback;
+  if (!requires { requires std::is_same_v<decltype(&T::OnTriggerStay), Contact>; }) own |= kTriggerStayCallback;
+  if (!requires { requires std::is_same_v<decltype(&T::OnTriggerExit), Contact>; }) own |= kTriggerExitCallback;
   return own;
 }
 

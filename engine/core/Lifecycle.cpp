@@ -99,6 +99,8 @@ void Lifecycle::Register(Behaviour& behaviour, int executionOrder, unsigned call
   behaviour.bornFrame_ = Engine::isInFrame() ? Time::frameCount : -1;
 }
 
+bool Lifecycle::Overrides(const Behaviour& b, unsigned callbacks) { return (b.callbacks_ & callbacks) != 0; }
+
 void Lifecycle::Enlist(Behaviour& b) {
   State& s = state();
   s.enabled.Insert(b, b.executionOrder_, b.sequence_);

@@ -35,6 +35,8 @@ class Lifecycle {
   static void Sync(Behaviour& behaviour);
   // `callbacks`: the FrameCallback bits the behaviour's class overrides.
   static void Register(Behaviour& behaviour, int executionOrder, unsigned callbacks);
+  // Whether the behaviour's class overrides one of the FrameCallback bits given.
+  static bool Overrides(const Behaviour& behaviour, unsigned callbacks);
   // Takes the behaviour off every walked list (it is being freed).
   static void Delist(Behaviour& behaviour);
 
