@@ -1,13 +1,14 @@
-// Every gate of the offline chapter, passed by force: the game scene as the autoplay run loads
-// it, each stage played for half a second, then the next one shown (its enemies cleared, the stage
-// two ahead built, the mountains, activation, save). Per gate: the main-thread time of showing the
-// stage plus the frame after it (the new stage's enemies start there), as a gate frame costs at
-// most; the worst gate's steps; the run's memory.
+// Every gate of the offline chapter, passed by force inside a frame: the game scene as the
+// autoplay run loads it, then for each stage the frame that shows the next one (its enemies
+// cleared, activation, save, the stage two ahead begun) and the second after it (that
+// stage's build steps and mountains, the new enemies starting). The worst gate frame with its
+// steps, the worst frame after a gate.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Debug.h"
@@ -27,7 +28,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr float kDt = 1.f / 60.f;
-constexpr int kFramesPerStage = 30;
+constexpr int kFramesPerStage = 60;
 
 void StepFrame() {
   engine::MainThreadQueue::JoinWorkers();  // the bakes are done, as in the autoplay run
@@ -46,28 +47,45 @@ void BM_ForcedGates(benchmark::State& state) {
     game::RegisterPopupTemplates();
     engine::SceneManager::LoadScene(static_cast<int>(game::SceneIndex::Game));
     StepFrame();
+    // The gate is passed inside a frame, as a stage exit does.
+    bool passGate = false;
+    const int system = engine::Engine::AddSystem(engine::FramePhase::Input, [&passGate] {
+      if (std::exchange(passGate, false) && RunHooks::nextStage) RunHooks::nextStage(true);
+    });
+    for (int i = 0; i < kFramesPerStage; ++i) StepFrame();  // the run starts
     std::vector<double> gates;
-    double worst = 0.0;
+    double worst = 0.0, worstAfter = 0.0;
+    int worstAfterStage = 0, worstAfterFrame = 0;
     int worstStage = 0;
     StageManager::ShowStageTimes worstSteps;
     for (int gate = 0;; ++gate) {
-      for (int i = 0; i < kFramesPerStage; ++i) StepFrame();
       StageManager* flow = StageManager::Instance();
       StageTextures* textures = StageTextures::Instance();
-      if (!flow || !textures || !RunHooks::nextStage || flow->currentStage >= textures->GetTotalStages()) break;
+      if (!flow || !textures || flow->currentStage >= textures->GetTotalStages()) break;
       engine::MainThreadQueue::JoinWorkers();
-      const auto start = Clock::now();
-      RunHooks::nextStage(true);
-      const StageManager::ShowStageTimes steps = flow->lastShowTimes;
+      passGate = true;
+      auto start = Clock::now();
       engine::Engine::Step(kDt);
       const double ms = Ms(start);
       gates.push_back(ms);
       if (ms > worst) {
         worst = ms;
         worstStage = flow->currentStage;
-        worstSteps = steps;
+        worstSteps = flow->lastShowTimes;
+      }
+      // The frames after it: the stage two ahead built in steps, its enemies starting.
+      for (int i = 0; i < kFramesPerStage; ++i) {
+        engine::MainThreadQueue::JoinWorkers();
+        start = Clock::now();
+        engine::Engine::Step(kDt);
+        if (const double after = Ms(start); after > worstAfter) {
+          worstAfter = after;
+          worstAfterStage = flow->currentStage;
+          worstAfterFrame = i + 1;
+        }
       }
     }
+    engine::Engine::RemoveSystem(system);
     std::sort(gates.begin(), gates.end());
     state.counters["gates"] = static_cast<double>(gates.size());
     state.counters["gate_p50_ms"] = gates.empty() ? 0.0 : gates[gates.size() / 2];
@@ -75,6 +93,9 @@ void BM_ForcedGates(benchmark::State& state) {
     state.counters["gates_over_2ms"] =
         static_cast<double>(std::count_if(gates.begin(), gates.end(), [](double ms) { return ms > 2.0; }));
     state.counters["gate_max_stage"] = worstStage;
+    state.counters["after_gate_max_ms"] = worstAfter;
+    state.counters["after_gate_max_stage"] = worstAfterStage;
+    state.counters["after_gate_max_frame"] = worstAfterFrame;
     state.counters["gate_max_build_ms"] = worstSteps.build;
     state.counters["gate_max_mountains_ms"] = worstSteps.mountains;
     state.counters["gate_max_activate_ms"] = worstSteps.activate;
