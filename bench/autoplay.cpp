@@ -51,6 +51,8 @@ void BM_AutoplayChapter(benchmark::State& state) {
     std::vector<double> gates;
     StageManager::ShowStageTimes worst;
     double worstGate = 0.0;
+    double worstFrame = 0.0;  // after the first frame, which loads the scene
+    int worstFrameIndex = 0;
     double rss10 = 0.0, rss50 = 0.0;
     auto last = Clock::now();
     Autoplay::Options options;
@@ -61,6 +63,10 @@ void BM_AutoplayChapter(benchmark::State& state) {
       const auto now = Clock::now();
       const double ms = std::chrono::duration<double, std::milli>(now - last).count();
       last = now;
+      if (!frames.empty() && ms > worstFrame) {
+        worstFrame = ms;
+        worstFrameIndex = frame.index;
+      }
       frames.push_back(ms);
       if (!frame.passedGate) return;
       gates.push_back(ms);
@@ -80,6 +86,9 @@ void BM_AutoplayChapter(benchmark::State& state) {
     state.counters["frame_p50_ms"] = Percentile(frames, 0.5);
     state.counters["frame_p99_ms"] = Percentile(frames, 0.99);
     state.counters["frame_max_ms"] = Percentile(frames, 1.0);
+    state.counters["frame_first_ms"] = frames.empty() ? 0.0 : frames.front();
+    state.counters["frame_max_after_first_ms"] = worstFrame;
+    state.counters["frame_max_after_first_index"] = worstFrameIndex;
     state.counters["gate_p50_ms"] = Percentile(gates, 0.5);
     state.counters["gate_max_ms"] = worstGate;
     state.counters["gate_max_clear_ms"] = worst.clear;

@@ -7,7 +7,10 @@
 namespace engine {
 
 Behaviour::Behaviour() = default;
-Behaviour::~Behaviour() = default;
+// Freed without being destroyed (objects left when the scenes go): off the walked lists.
+Behaviour::~Behaviour() {
+  if (enableNotified_) Lifecycle::Delist(*this);
+}
 
 void Behaviour::set_enabled(bool value) {
   if (enabled_ == value) return;

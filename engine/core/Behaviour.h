@@ -71,6 +71,7 @@ class Behaviour : public Component {
   bool destroyNotified_ = false;  // OnDestroy has run (or is running)
   int bornFrame_ = -1;  // Time::frameCount of the frame that made it; -1 when made between frames
   int executionOrder_ = 0;
+  unsigned callbacks_ = 0;      // the FrameCallback bits its class overrides
   std::uint64_t sequence_ = 0;  // creation order
   RoutineSet routines_{*this};
   InvokeSet invokes_{*this};

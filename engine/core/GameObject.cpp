@@ -91,11 +91,11 @@ bool GameObject::CanAddComponent() const {
   return false;
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component, int executionOrder) {
+void GameObject::Attach(std::unique_ptr<Component> component, int executionOrder, unsigned callbacks) {
   Component* raw = component.get();
   components_.push_back(std::move(component));
   if (auto* behaviour = dynamic_cast<Behaviour*>(raw)) {
-    Lifecycle::Register(*behaviour, executionOrder);
+    Lifecycle::Register(*behaviour, executionOrder, callbacks);
     Lifecycle::Sync(*behaviour);
   }
 }

@@ -12,6 +12,8 @@
 
 namespace engine {
 
+class Behaviour;
+class Collider;
 class Scene;
 class Transform;
 
@@ -23,6 +25,31 @@ constexpr int ExecutionOrderOf() {
   } else {
     return 0;
   }
+}
+
+// The frame's and the trigger contacts' callbacks a behaviour class overrides: the engine calls
+// only those. An override it cannot see (a private one) counts as one.
+enum FrameCallback : unsigned {
+  kStartCallback = 1u,
+  kUpdateCallback = 2u,
+  kLateUpdateCallback = 4u,
+  kTriggerEnterCallback = 8u,
+  kTriggerStayCallback = 16u,
+  kTriggerExitCallback = 32u,
+};
+
+template <class T>
+constexpr unsigned FrameCallbacksOf() {
+  using Plain = void (Behaviour::*)();
+  using Contact = void (Behaviour::*)(Collider&);
+  unsigned own = 0;
+  if (!requires { requires std::is_same_v<decltype(&T::Start), Plain>; }) own |= kStartCallback;
+  if (!requires { requires std::is_same_v<decltype(&T::Update), Plain>; }) own |= kUpdateCallback;
+  if (!requires { requires std::is_same_v<decltype(&T::LateUpdate), Plain>; }) own |= kLateUpdateCallback;
+  if (!requires { requires std::is_same_v<decltype(&T::OnTriggerEnter), Contact>; }) own |= kTriggerEnterCallback;
+  if (!requires { requires std::is_same_v<decltype(&T::OnTriggerStay), Contact>; }) own |= kTriggerStayCallback;
+  if (!requires { requires std::is_same_v<decltype(&T::OnTriggerExit), Contact>; }) own |= kTriggerExitCallback;
+  return own;
 }
 
 // A scene object: a Transform, a layer, a tag, an active flag; owns its components and children.
@@ -88,7 +115,7 @@ class GameObject final : public Object {
     GameObject* previous_;
   };
   bool CanAddComponent() const;
-  void Attach(std::unique_ptr<Component> component, int executionOrder);
+  void Attach(std::unique_ptr<Component> component, int executionOrder, unsigned callbacks);
   bool ReplaceTransform(std::unique_ptr<Transform> replacement);
   // The list that owns this object: its parent's children or its scene's roots.
   std::vector<std::unique_ptr<GameObject>>& Siblings() const;
@@ -131,7 +158,7 @@ T* GameObject::AddComponent(Args&&... args) {
   if constexpr (std::is_base_of_v<Transform, T>) {
     if (!ReplaceTransform(std::move(component))) return nullptr;
   } else {
-    Attach(std::move(component), ExecutionOrderOf<T>());
+    Attach(std::move(component), ExecutionOrderOf<T>(), FrameCallbacksOf<T>());
   }
   return raw;
 }

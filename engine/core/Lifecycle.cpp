@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/BehaviourList.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -19,19 +20,17 @@ namespace engine {
 
 namespace {
 
-struct Entry {
-  int order;
-  std::uint64_t sequence;
-  Ref<Behaviour> behaviour;
-};
-
 struct QueuedDestroy {
   Ref<Object> target;
   float dueTime;
 };
 
+// Each list in update order: executionOrder, then creation.
 struct State {
-  std::vector<Entry> behaviours;  // update order: executionOrder, then creation
+  BehaviourList enabled;       // between OnEnable and OnDisable
+  BehaviourList starting;      // enabled, Start not run yet
+  BehaviourList updating;      // enabled, and the class has its own Update
+  BehaviourList lateUpdating;  // enabled, and the class has its own LateUpdate
   std::uint64_t nextSequence = 1;
   int buildDepth = 0;
   std::vector<Ref<GameObject>> heldBack;  // touched while a build scope was open
@@ -56,15 +55,6 @@ std::vector<Ref<Behaviour>> BehavioursOf(const std::vector<Ref<GameObject>>& obj
     if (go)
       for (Behaviour* b : go->GetComponents<Behaviour>()) found.emplace_back(b);
   return found;
-}
-
-std::vector<Ref<Behaviour>> UpdateSnapshot() {
-  auto& entries = state().behaviours;
-  std::erase_if(entries, [](const Entry& e) { return !e.behaviour; });
-  std::vector<Ref<Behaviour>> snapshot;
-  snapshot.reserve(entries.size());
-  for (const Entry& e : entries) snapshot.push_back(e.behaviour);
-  return snapshot;
 }
 
 GameObject& TopRoot(GameObject& go) {
@@ -102,14 +92,36 @@ void Lifecycle::LogException(Behaviour& behaviour, const char* callback, const c
                   behaviour.gameObject().name() + "': " + what);
 }
 
-void Lifecycle::Register(Behaviour& behaviour, int executionOrder) {
-  auto& entries = state().behaviours;
+void Lifecycle::Register(Behaviour& behaviour, int executionOrder, unsigned callbacks) {
   behaviour.executionOrder_ = executionOrder;
+  behaviour.callbacks_ = callbacks;
   behaviour.sequence_ = state().nextSequence++;
   behaviour.bornFrame_ = Engine::isInFrame() ? Time::frameCount : -1;
-  auto at = std::upper_bound(entries.begin(), entries.end(), executionOrder,
-                             [](int order, const Entry& e) { return order < e.order; });
-  entries.insert(at, Entry{executionOrder, behaviour.sequence_, Ref<Behaviour>(behaviour)});
+}
+
+bool Lifecycle::Overrides(const Behaviour& b, unsigned callbacks) { return (b.callbacks_ & callbacks) != 0; }
+
+void Lifecycle::Enlist(Behaviour& b) {
+  State& s = state();
+  s.enabled.Insert(b, b.executionOrder_, b.sequence_);
+  if (!b.started_) s.starting.Insert(b, b.executionOrder_, b.sequence_);
+  if (b.callbacks_ & kUpdateCallback) s.updating.Insert(b, b.executionOrder_, b.sequence_);
+  if (b.callbacks_ & kLateUpdateCallback) s.lateUpdating.Insert(b, b.executionOrder_, b.sequence_);
+}
+
+void Lifecycle::Delist(Behaviour& b) {
+  State& s = state();
+  for (BehaviourList* list : {&s.enabled, &s.starting, &s.updating, &s.lateUpdating})
+    list->Remove(b.executionOrder_, b.sequence_);
+}
+
+void Lifecycle::MarkEnabled(Behaviour& b, bool enabled) {
+  b.enableNotified_ = enabled;
+  if (enabled) {
+    Enlist(b);
+  } else {
+    Delist(b);
+  }
 }
 
 void Lifecycle::Sync(GameObject& root) {
@@ -140,10 +152,10 @@ void Lifecycle::Sync(Behaviour& b) {
   }
   bool on = b.enabled_ && go.activeInHierarchy();
   if (on && !b.enableNotified_) {
-    b.enableNotified_ = true;
+    MarkEnabled(b, true);
     Call(b, "OnEnable", [&] { b.OnEnable(); });
   } else if (!on && b.enableNotified_) {
-    b.enableNotified_ = false;
+    MarkEnabled(b, false);
     Call(b, "OnDisable", [&] { b.OnDisable(); });
   }
   if (b.destroyed()) return;
@@ -170,7 +182,7 @@ void Lifecycle::DestroyNow(GameObject& object) {
   std::vector<Ref<Behaviour>> behaviours = BehavioursOf(objects);
   for (const auto& b : behaviours) {
     if (b && b->enableNotified_) {
-      b->enableNotified_ = false;
+      MarkEnabled(*b, false);
       Call(*b, "OnDisable", [&] { b->OnDisable(); });
     }
     if (b && b->activeSeen_) {  // the OnDisable may have destroyed it
@@ -190,6 +202,7 @@ void Lifecycle::DestroyNow(GameObject& object) {
     for (const auto& component : go->components_) {
       component->destroying_ = true;
       if (auto* b = dynamic_cast<Behaviour*>(component.get())) {
+        Delist(*b);
         b->routines_.StopAll();
         b->invokes_.CancelInvoke();
       }
@@ -216,7 +229,7 @@ void Lifecycle::DestroyNow(Component& component) {
   component.destroying_ = true;
   if (auto* b = dynamic_cast<Behaviour*>(&component)) {
     if (b->enableNotified_) {
-      b->enableNotified_ = false;
+      MarkEnabled(*b, false);
       Call(*b, "OnDisable", [&] { b->OnDisable(); });
     }
     NotifyDestroy(*b);
@@ -270,32 +283,35 @@ void Lifecycle::Bury(std::unique_ptr<Component> component) {
   state().deadComponents.push_back(std::move(component));
 }
 
+// The walks reach what was made before they began: a behaviour made meanwhile waits.
 void Lifecycle::RunStartAndUpdate() {
-  std::vector<Ref<Behaviour>> snapshot = UpdateSnapshot();
-  // Behaviours made earlier in this frame (input, physics) wait for the next one.
-  std::erase_if(snapshot, [](const Ref<Behaviour>& b) { return b && b->bornFrame_ == Time::frameCount; });
-  for (const auto& b : snapshot) {
-    if (b && b->enableNotified_ && !b->started_) {
-      b->started_ = true;
-      Call(*b, "Start", [&] { b->Start(); });
-    }
-  }
-  for (const auto& b : snapshot)
-    if (b && b->enableNotified_ && b->started_) Call(*b, "Update", [&] { b->Update(); });
+  State& s = state();
+  const std::uint64_t madeBefore = s.nextSequence;
+  s.starting.Walk(madeBefore, [&](Behaviour& b) {
+    // Behaviours made earlier in this frame (input, physics) wait for the next one.
+    if (b.bornFrame_ == Time::frameCount) return;
+    b.started_ = true;
+    s.starting.Remove(b.executionOrder_, b.sequence_);
+    if (b.callbacks_ & kStartCallback) Call(b, "Start", [&] { b.Start(); });
+  });
+  s.updating.Walk(madeBefore, [](Behaviour& b) {
+    if (b.started_) Call(b, "Update", [&] { b.Update(); });
+  });
 }
 
 void Lifecycle::RunLateUpdate() {
-  for (const auto& b : UpdateSnapshot())
-    if (b && b->enableNotified_ && b->started_) Call(*b, "LateUpdate", [&] { b->LateUpdate(); });
+  state().lateUpdating.Walk(state().nextSequence, [](Behaviour& b) {
+    if (b.started_) Call(b, "LateUpdate", [&] { b.LateUpdate(); });
+  });
 }
 
 void Lifecycle::ForEachEnabled(const char* callback, const std::function<void(Behaviour&)>& fn) {
-  for (const auto& b : UpdateSnapshot())
-    if (b && b->enableNotified_) Call(*b, callback, [&] { fn(*b); });
+  state().enabled.Walk(state().nextSequence, [&](Behaviour& b) { Call(b, callback, [&] { fn(b); }); });
 }
 
 void Lifecycle::Reset() {
-  state().behaviours.clear();
+  for (BehaviourList* list : {&state().enabled, &state().starting, &state().updating, &state().lateUpdating})
+    list->Clear();
   state().destroyQueue.clear();
   state().heldBack.clear();
   FreeGraveyard();

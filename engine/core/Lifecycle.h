@@ -33,7 +33,12 @@ class Lifecycle {
   // OnDisable, stopping routines), in pre-order and component order.
   static void Sync(GameObject& root);
   static void Sync(Behaviour& behaviour);
-  static void Register(Behaviour& behaviour, int executionOrder);
+  // `callbacks`: the FrameCallback bits the behaviour's class overrides.
+  static void Register(Behaviour& behaviour, int executionOrder, unsigned callbacks);
+  // Whether the behaviour's class overrides one of the FrameCallback bits given.
+  static bool Overrides(const Behaviour& behaviour, unsigned callbacks);
+  // Takes the behaviour off every walked list (it is being freed).
+  static void Delist(Behaviour& behaviour);
 
   static void DestroyNow(GameObject& object);
   static void DestroyNow(Component& component);
@@ -70,6 +75,9 @@ class Lifecycle {
 
  private:
   static void NotifyDestroy(Behaviour& behaviour);
+  // On and off the walked lists as OnEnable / OnDisable are due.
+  static void Enlist(Behaviour& behaviour);
+  static void MarkEnabled(Behaviour& behaviour, bool enabled);
   static const std::shared_ptr<ObjectLife>& LifeOf(const Behaviour& behaviour);
   static void LogException(Behaviour& behaviour, const char* callback, const char* what);
 };

@@ -119,8 +119,11 @@ void PhysicsSystem::Deliver(const Delivery& d, bool toA) {
   // Callbacks cannot start another dispatch, so one scratch list serves every delivery.
   std::vector<Ref<Behaviour>>& receivers = receivers_;
   receivers.clear();
+  const unsigned callback = d.phase == ContactPhase::Enter  ? kTriggerEnterCallback
+                            : d.phase == ContactPhase::Stay ? kTriggerStayCallback
+                                                            : kTriggerExitCallback;
   for (Behaviour* b : self.GetComponents<Behaviour>()) {
-    if (!dynamic_cast<Collider*>(b)) receivers.emplace_back(b);
+    if (Lifecycle::Overrides(*b, callback) && !dynamic_cast<Collider*>(b)) receivers.emplace_back(b);
   }
   for (const Ref<Behaviour>& receiver : receivers) {
     if (!d.Live()) return;

@@ -41,6 +41,7 @@ void Graphics::DrawMesh(std::shared_ptr<const Mesh> mesh, const Matrix4x4& matri
     return;
   }
   RenderSystems::EnsureInstalled();
+  if (!state().backend) return;  // no frame is built: the draw would be dropped unseen
   ImmediateMeshDraw immediate;
   immediate.draw = DrawRecords::Mesh(std::move(mesh), subMesh, std::move(material), matrix, layer);
   immediate.draw.immediate = true;

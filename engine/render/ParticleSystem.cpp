@@ -187,9 +187,9 @@ void ParticleSystem::Simulate(float dt) {
 }
 
 void ParticleSystem::SimulateAll() {
-  for (const Ref<ParticleSystem>& ref : RenderRegistry<ParticleSystem>::Snapshot()) {
-    ParticleSystem* ps = ref.get();
-    if (!ps || !ps->isActiveAndEnabled()) continue;
+  // Simulating runs no callback and makes no particle system.
+  for (ParticleSystem* ps : RenderRegistry<ParticleSystem>::Members()) {
+    if (ps->destroyed() || !ps->isActiveAndEnabled()) continue;
     ps->Simulate(ps->main_.useUnscaledTime ? Time::unscaledDeltaTime : Time::deltaTime);
   }
 }

@@ -15,6 +15,10 @@ class RenderRegistry {
   static void Add(T* item) { Items().push_back(item); }
   static void Remove(T* item) { std::erase(Items(), item); }
 
+  // Every member, destroyed ones included (their memory stays until the end of the frame): for
+  // walks that make no member and run no callback, without the handles' cost.
+  static const std::vector<T*>& Members() { return Items(); }
+
   // Handles to the members not yet destroyed; safe to walk while callbacks make or destroy some.
   static std::vector<Ref<T>> Snapshot() {
     std::vector<Ref<T>> live;

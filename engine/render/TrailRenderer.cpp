@@ -48,8 +48,9 @@ void TrailRenderer::Sample(float now) {
 }
 
 void TrailRenderer::SampleAll() {
-  for (const Ref<TrailRenderer>& trail : RenderRegistry<TrailRenderer>::Snapshot())
-    if (trail && trail->gameObject().activeInHierarchy()) trail->Sample(Time::time);
+  // Sampling runs no callback; an autodestruct only queues the destroy.
+  for (TrailRenderer* trail : RenderRegistry<TrailRenderer>::Members())
+    if (!trail->destroyed() && trail->gameObject().activeInHierarchy()) trail->Sample(Time::time);
 }
 
 std::vector<Vector3> TrailRenderer::StripPoints() const {

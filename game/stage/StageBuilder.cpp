@@ -54,8 +54,9 @@ std::string StageBuilder::Refusal(const StageImage& image, Color32 exitColour) {
   return {};
 }
 
-StageBuilder::StageBuilder(StageTextures& textures, const StageImage& image, std::unique_ptr<Stage> stage, Edges* edges)
-    : textures_(textures), image_(image), stage_(std::move(stage)), edges_(edges) {
+StageBuilder::StageBuilder(StageTextures& textures, const StageImage& image, std::unique_ptr<Stage> stage, Edges* edges,
+                           std::shared_ptr<const StageImage> keep)
+    : textures_(textures), keep_(std::move(keep)), image_(image), stage_(std::move(stage)), edges_(edges) {
   const int half = image_.width / 2;
   stage_->isHorizontal = image_.width > 11;
   stage_->width = static_cast<float>(image_.width) * 0.5f;
@@ -68,15 +69,45 @@ StageBuilder::StageBuilder(StageTextures& textures, const StageImage& image, std
 }
 
 std::unique_ptr<Stage> StageBuilder::Build() {
-  EdgePass();
-  PlacementPass();
+  while (!Step()) {
+  }
+  return TakeStage();
+}
+
+bool StageBuilder::Step() {
+  if (done_) return true;
+  if (!edgesDone_) {
+    EdgePass();
+    edgesDone_ = true;
+  }
+  const std::size_t tiles = image_.pixels.size();
+  if (nextTile_ < tiles) {
+    // Tiles in order, row by row, until the step's items are shown.
+    for (int shown = 0; nextTile_ < tiles && shown < kItemsPerStep; ++nextTile_) {
+      const int column = static_cast<int>(nextTile_ % static_cast<std::size_t>(image_.width));
+      const int row = static_cast<int>(nextTile_ / static_cast<std::size_t>(image_.width));
+      if (ShowsItem(image_.GetPixel(column, row))) ++shown;
+      Place(column, row);
+    }
+    return false;
+  }
+  Finish();
+  done_ = true;
+  return true;
+}
+
+bool StageBuilder::ShowsItem(Color32 p) const {
+  return p != kPureWhite && p != textures_.colorGround && p != textures_.colorObstacle &&
+         p != textures_.colorObstacleWater && p != textures_.sawColor && p != textures_.colorRandomEnemy;
+}
+
+void StageBuilder::Finish() {
   BakeNavMesh();
   SpawnRandomEnemies();
   StartMesh(textures_.obstacleMesh.get(), walls_, "wall");
   StartMesh(textures_.waterMesh.get(), water_, "water");
   textures_.SetupWaterEdges(*stage_);
   textures_.SetupSaws(saws_, *stage_);
-  return std::move(stage_);
 }
 
 Vector3 StageBuilder::Tile(int column, int row) const {
@@ -117,11 +148,6 @@ void StageBuilder::EdgePass() {
     if (edges_) (*edges_)[origin_.z + row] = {edge.x - 1, edge.y + 1};
   }
   stage_->xLimits = {lo, hi};
-}
-
-void StageBuilder::PlacementPass() {
-  for (int row = 0; row < image_.height; ++row)
-    for (int column = 0; column < image_.width; ++column) Place(column, row);
 }
 
 void StageBuilder::Place(int column, int row) {

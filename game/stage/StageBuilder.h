@@ -31,16 +31,31 @@ class StageBuilder {
   // top row), or empty when it can.
   static std::string Refusal(const StageImage& image, engine::Color32 exitColour);
 
-  // `edges` (may be null) receives one row per image row.
-  StageBuilder(StageTextures& textures, const StageImage& image, std::unique_ptr<Stage> stage, Edges* edges);
+  // Items (enemies, hazards, pickups, the gate) the placement pass shows per step: one, as a
+  // pool that has to grow makes its item from scratch (up to a millisecond).
+  static constexpr int kItemsPerStep = 1;
 
+  // `edges` (may be null) receives one row per image row. `keep` (may be null) holds `image`
+  // for a build that runs in steps.
+  StageBuilder(StageTextures& textures, const StageImage& image, std::unique_ptr<Stage> stage, Edges* edges,
+               std::shared_ptr<const StageImage> keep = nullptr);
+
+  // Every step at once.
   std::unique_ptr<Stage> Build();
+  // One step of the build: the edges and the first tiles, further tiles, then the bake, the
+  // random enemies, the meshes, the water edges and the saw rails. True once the stage is
+  // complete.
+  bool Step();
+  // The stage, once Step has returned true.
+  std::unique_ptr<Stage> TakeStage() { return std::move(stage_); }
 
  private:
+  void Finish();
+  // Whether placing a tile of this colour shows a pooled item.
+  bool ShowsItem(engine::Color32 pixel) const;
   void EdgePass();
   // The row's corridor edges before they are widened by one column on each side.
   engine::Vector2Int RowEdges(int row) const;
-  void PlacementPass();
   void Place(int column, int row);
   void Wall(engine::Vector3 at, int column, int row);
   void Water(engine::Vector3 at, int column, int row);
@@ -54,6 +69,7 @@ class StageBuilder {
   std::size_t Index(int column, int row) const;
 
   StageTextures& textures_;
+  std::shared_ptr<const StageImage> keep_;
   const StageImage& image_;
   std::unique_ptr<Stage> stage_;
   Edges* edges_;
@@ -64,4 +80,7 @@ class StageBuilder {
   std::vector<engine::Vector3> randomEnemies_;
   std::vector<bool> blocked_;  // per pixel: a wall or water tile
   std::set<std::uint32_t> missingEnemyKinds_;  // logged once per build
+  bool edgesDone_ = false;
+  std::size_t nextTile_ = 0;  // the next tile to place, row by row
+  bool done_ = false;
 };

@@ -6,8 +6,10 @@
 #include <string>
 
 #include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/WorldBend.h"
 #include "game/actors/AbilitiesManager.h"
@@ -124,7 +126,13 @@ void StageManager::Awake() {
   }
 }
 
+void StageManager::Update() {
+  if (stepBuildFrame_ >= 0 && engine::Time::frameCount > stepBuildFrame_) ContinueStepBuild();
+}
+
 void StageManager::OnDestroy() {
+  stepBuild_.reset();
+  stepBuildFrame_ = -1;
   if (instance_.get() != this) return;
   instance_ = nullptr;
   RunHooks::stageExitRefresh = nullptr;
@@ -298,6 +306,7 @@ void StageManager::ToggleGame(bool active) {
     if (CameraManager* cameras = CameraManager::Instance()) cameras->gameObject().SetActive(active);
   });
   Guarded("remove the stages", [this] {
+    FinishStepBuild();
     for (const auto& stage : stages) stage->Deactivate();
     stages.clear();
   });
@@ -343,6 +352,7 @@ void StageManager::ResetWorld() {
 // ---- the window of stages
 
 void StageManager::ShowStage(bool forced, bool fromSaved) {
+  FinishStepBuild();
   StageTextures* textures = StageTextures::Instance();
   const int total = textures ? textures->GetTotalStages() : 0;
   if (currentStage > total) {
@@ -414,8 +424,42 @@ int StageManager::GrowWindow(int n, int total, bool fromSaved) {
     if (!append(currentStage, kFirstStart, fromSaved)) return -1;
     if (currentStage + 1 <= total && !append(currentStage + 1, stages.back()->endPosition, false)) return -1;
   }
-  if (total >= currentStage + 2 && !append(currentStage + 2, stages.back()->endPosition, false)) return -1;
+  if (total < currentStage + 2) return built;
+  if (n != 0 && engine::Engine::isInFrame()) {
+    StartStepBuild(currentStage + 2, stages.back()->endPosition, total);
+    return built;
+  }
+  if (!append(currentStage + 2, stages.back()->endPosition, false)) return -1;
   return built;
+}
+
+void StageManager::StartStepBuild(int number, Vector3 start, int total) {
+  StageTextures* textures = StageTextures::Instance();
+  stepBuild_ = textures ? textures->StartBuild(number, start, false) : nullptr;
+  if (!stepBuild_) {
+    engine::Debug::LogError("StageManager: stage " + std::to_string(number) + " could not be built; the run ends");
+    EndRun();
+    return;
+  }
+  stepBuildFrame_ = engine::Time::frameCount;
+  stepBuildTotal_ = total;
+}
+
+// The builder's steps, then (in the frame after the last) the mountains up to the new stage.
+void StageManager::ContinueStepBuild() {
+  if (stepBuild_) {
+    if (!stepBuild_->Step()) return;
+    stages.push_back(stepBuild_->TakeStage());
+    stepBuild_.reset();
+    StageExitRefresh();
+    return;
+  }
+  stepBuildFrame_ = -1;
+  SpawnMountains(!stages.empty() && stages.back()->stageNumber == stepBuildTotal_);
+}
+
+void StageManager::FinishStepBuild() {
+  while (stepBuildFrame_ >= 0) ContinueStepBuild();
 }
 
 std::unique_ptr<Stage> StageManager::BuildStage(int number, Vector3 start, bool forceInitialStage) {

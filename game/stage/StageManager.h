@@ -14,6 +14,7 @@
 #include "game/data/GameProgress.h"
 #include "game/foundation/PoolBase.h"
 #include "game/stage/Stage.h"
+#include "game/stage/StageBuilder.h"
 
 class MountainGenerator;
 class TutorialManager;
@@ -86,6 +87,8 @@ class StageManager : public engine::Behaviour {
   // The scene start: the first tutorial run, the menu (offering a saved run) or, without a profile
   // and without a menu, an offline run. Idle without the scene's stage images.
   void Start() override;
+  // Goes on with the build of the stage two ahead that a gate started, one step a frame.
+  void Update() override;
   void OnDestroy() override;
 
  private:
@@ -103,6 +106,12 @@ class StageManager : public engine::Behaviour {
   int GrowWindow(int n, int total, bool fromSaved);
   std::unique_ptr<Stage> BuildStage(int number, engine::Vector3 start, bool forceInitialStage);
   void SpawnMountains(bool finalBuilt);
+  // Passing a gate inside a frame builds the stage two ahead over the next frames (one builder
+  // step a frame, then its mountains), so that no frame holds the whole build.
+  void StartStepBuild(int number, engine::Vector3 start, int total);
+  void ContinueStepBuild();
+  // Completes a build in steps at once: the window is whole before it changes again.
+  void FinishStepBuild();
   void ShowActive(int n, bool forced);
   void PlaceCamera(const Stage& active, bool restart);
   void ShowTutorialText(const Stage& active);
@@ -112,4 +121,7 @@ class StageManager : public engine::Behaviour {
   std::optional<GameProgress::SavedGame> saved_;  // the run being resumed
   bool ownsRunState_ = false;
   bool ended_ = false;  // the final exit was passed (the match is over once)
+  std::unique_ptr<StageBuilder> stepBuild_;  // the stage two ahead while it is built in steps
+  int stepBuildFrame_ = -1;                  // the frame that started it; -1: none under way
+  int stepBuildTotal_ = 0;
 };

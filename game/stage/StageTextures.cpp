@@ -195,17 +195,28 @@ void StageTextures::ConsumeTextures(int stage) {
 }
 
 std::unique_ptr<Stage> StageTextures::GenerateFromImage(int stage, engine::Vector3 startPosition, bool forceInitialStage) {
+  std::unique_ptr<StageBuilder> builder = StartBuild(stage, startPosition, forceInitialStage);
+  return builder ? builder->Build() : nullptr;
+}
+
+std::unique_ptr<Stage> StageTextures::GenerateFromImage(const StageImage& image, int stage, engine::Vector3 startPosition,
+                                                        bool isBoss) {
+  std::unique_ptr<StageBuilder> builder = MakeBuilder(image, stage, startPosition, isBoss, nullptr);
+  return builder ? builder->Build() : nullptr;
+}
+
+std::unique_ptr<StageBuilder> StageTextures::StartBuild(int stage, engine::Vector3 startPosition, bool forceInitialStage) {
   bool isBoss = false;
   std::shared_ptr<const StageImage> image = forceInitialStage ? initialStage : GetRandomStageTexture(stage, isBoss);
   if (!image) {
     engine::Debug::LogError("StageTextures: stage " + std::to_string(stage) + " has no image; it is not built");
     return nullptr;
   }
-  return GenerateFromImage(*image, stage, startPosition, isBoss && !forceInitialStage);
+  return MakeBuilder(*image, stage, startPosition, isBoss && !forceInitialStage, image);
 }
 
-std::unique_ptr<Stage> StageTextures::GenerateFromImage(const StageImage& image, int stage, engine::Vector3 startPosition,
-                                                        bool isBoss) {
+std::unique_ptr<StageBuilder> StageTextures::MakeBuilder(const StageImage& image, int stage, engine::Vector3 startPosition,
+                                                         bool isBoss, std::shared_ptr<const StageImage> keep) {
   if (const std::string why = StageBuilder::Refusal(image, colorObstacleExit); !why.empty()) {
     engine::Debug::LogError("StageTextures: stage " + std::to_string(stage) + " is not built: the stage image \"" +
                             image.name + "\" " + why);
@@ -218,7 +229,7 @@ std::unique_ptr<Stage> StageTextures::GenerateFromImage(const StageImage& image,
   built->isBoss = isBoss;
   StageManager* flow = StageManager::Instance();
   if (!flow) engine::Debug::LogError("StageTextures: no stage manager; the edges of \"" + image.name + "\" are not kept");
-  return StageBuilder(*this, image, std::move(built), flow ? &flow->stageEdges : nullptr).Build();
+  return std::make_unique<StageBuilder>(*this, image, std::move(built), flow ? &flow->stageEdges : nullptr, std::move(keep));
 }
 
 PoolItem* StageTextures::SpawnObstacle(ObstacleType oType, engine::Vector3 pos, Stage& controller) {

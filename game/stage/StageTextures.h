@@ -29,6 +29,8 @@
 // rails), EnemiesManager (enemies and their data), AbilitiesManager (pickup abilities),
 // UnknownPool (unknown-pixel markers) and the two mesh pools below. A missing one is logged and
 // its part of the stage is skipped.
+class StageBuilder;
+
 class StageTextures : public engine::Behaviour {
  public:
   engine::Color32 colorGround = StageLegend::ground;
@@ -89,6 +91,8 @@ class StageTextures : public engine::Behaviour {
   std::unique_ptr<Stage> GenerateFromImage(int stage, engine::Vector3 startPosition, bool forceInitialStage);
   // The same from a given image (the texture choice already made).
   std::unique_ptr<Stage> GenerateFromImage(const StageImage& image, int stage, engine::Vector3 startPosition, bool isBoss);
+  // The same build, to be run in steps (StageBuilder::Step), one a frame; null as above.
+  std::unique_ptr<StageBuilder> StartBuild(int stage, engine::Vector3 startPosition, bool forceInitialStage);
 
   // The build's steps, each for one tile of `controller`.
   // A static item of the pool of oType at pos, no rotation, recorded in the stage; null without one.
@@ -115,6 +119,8 @@ class StageTextures : public engine::Behaviour {
   bool valid() const { return valid_; }
 
  private:
+  std::unique_ptr<StageBuilder> MakeBuilder(const StageImage& image, int stage, engine::Vector3 startPosition, bool isBoss,
+                                            std::shared_ptr<const StageImage> keep);
   // Logs every problem; true when there is none.
   bool CheckData();
   Ferrovane::Utils::RandomNumberGenerator& Random();

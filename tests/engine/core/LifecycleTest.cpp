@@ -416,3 +416,144 @@ TEST_F(LifecycleTest, ObjectsBeingDestroyedRefuseNewParentsAndComponents) {
 }
 
 }  // namespace
+
+namespace {
+
+// Behaviours that override only some of the frame callbacks; each logs "<label>.<callback>".
+class StartOnly : public engine::Behaviour {
+ public:
+  void Start() override { Log().push_back(name() + ".Start"); }
+};
+class UpdateOnly : public engine::Behaviour {
+ public:
+  void Update() override { Log().push_back(name() + ".Update"); }
+};
+class InheritedUpdate : public UpdateOnly {};
+class LateOnly : public engine::Behaviour {
+ public:
+  void LateUpdate() override { Log().push_back(name() + ".LateUpdate"); }
+};
+class HiddenUpdate : public engine::Behaviour {
+ private:
+  void Update() override { Log().push_back(name() + ".Update"); }
+};
+
+}  // namespace
+
+TEST_F(LifecycleTest, EveryOverriddenFrameCallbackRunsWhateverElseTheClassOverrides) {
+  GameObject::Create("S")->AddComponent<StartOnly>();
+  GameObject::Create("U")->AddComponent<UpdateOnly>();
+  GameObject::Create("I")->AddComponent<InheritedUpdate>();
+  GameObject::Create("L")->AddComponent<LateOnly>();
+  GameObject::Create("H")->AddComponent<HiddenUpdate>();
+  Step(2);
+  EXPECT_EQ(TakeLog(), (Lines{"S.Start", "U.Update", "I.Update", "H.Update", "L.LateUpdate",  //
+                              "U.Update", "I.Update", "H.Update", "L.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, AnUpdateOnlyBehaviourStillWaitsForItsFirstFrameAndItsObject) {
+  GameObject* go = GameObject::Create("U");
+  go->SetActive(false);
+  go->AddComponent<UpdateOnly>();
+  Step();
+  EXPECT_TRUE(TakeLog().empty());
+  go->SetActive(true);
+  go->GetComponent<UpdateOnly>()->set_enabled(false);
+  Step();
+  EXPECT_TRUE(TakeLog().empty());
+  go->GetComponent<UpdateOnly>()->set_enabled(true);
+  Step();
+  EXPECT_EQ(TakeLog(), Lines{"U.Update"});
+}
+
+// A (order 0) changes the others during its Update: Early (order -10, already passed), B and C
+// (after it). Every behaviour updates at most once a frame and none of the untouched is skipped.
+TEST_F(LifecycleTest, ChangesToTheUpdateListDuringTheWalkKeepItsOrder) {
+  struct Change {
+    const char* name;
+    std::function<void(GameObject& early, GameObject& b)> apply;
+    Lines expected;
+  };
+  const Change changes[] = {
+      {"a new early behaviour", [](GameObject&, GameObject&) { GameObject::Create("New")->AddComponent<Early>(); },
+       {"Early.Update", "A.Update", "New.Awake", "New.OnEnable", "B.Update", "C.Update"}},
+      {"early disabled and enabled again",
+       [](GameObject& early, GameObject&) {
+         RecorderOf(&early).set_enabled(false);
+         RecorderOf(&early).set_enabled(true);
+       },
+       {"Early.Update", "A.Update", "Early.OnDisable", "Early.OnEnable", "B.Update", "C.Update"}},
+      {"b disabled and enabled again",
+       [](GameObject&, GameObject& b) {
+         RecorderOf(&b).set_enabled(false);
+         RecorderOf(&b).set_enabled(true);
+       },
+       {"Early.Update", "A.Update", "B.OnDisable", "B.OnEnable", "B.Update", "C.Update"}},
+      {"b disabled", [](GameObject&, GameObject& b) { RecorderOf(&b).set_enabled(false); },
+       {"Early.Update", "A.Update", "B.OnDisable", "C.Update"}},
+      {"early destroyed at once", [](GameObject& early, GameObject&) { DestroyImmediate(early); },
+       {"Early.Update", "A.Update", "Early.OnDisable", "Early.OnDestroy", "B.Update", "C.Update"}},
+      {"b destroyed at once, then early", [](GameObject& early, GameObject& b) {
+         DestroyImmediate(b);
+         DestroyImmediate(early);
+       },
+       {"Early.Update", "A.Update", "B.OnDisable", "B.OnDestroy", "Early.OnDisable", "Early.OnDestroy", "C.Update"}},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.name);
+    engine::Engine::Reset();
+    GameObject* early = GameObject::Create("Early");
+    early->AddComponent<Early>();
+    GameObject* a = Make("A");
+    GameObject* b = Make("B");
+    Make("C");
+    Step();
+    RecorderOf(a).actions["Update"] = [&](Recorder& self) {
+      change.apply(*early, *b);
+      self.actions.erase("Update");
+    };
+    TakeLog();
+    Step();
+    Lines log = TakeLog();
+    std::erase_if(log, [](const std::string& line) { return line.ends_with(".LateUpdate"); });
+    EXPECT_EQ(log, change.expected);
+  }
+}
+
+TEST_F(LifecycleTest, StartRunsOnceEvenWhenItsBehaviourIsEnabledAgainDuringTheStarts) {
+  GameObject* a = Make("A");
+  GameObject* b = Make("B");
+  GameObject* c = Make("C");
+  RecorderOf(c).set_enabled(false);
+  for (Recorder* r : FindObjectsOfType<Recorder>(true)) r->logFrames = false;
+  // A's Start: B off and on again before its Start; C (not started, later) switched on.
+  RecorderOf(a).actions["Start"] = [&](Recorder&) {
+    RecorderOf(b).set_enabled(false);
+    RecorderOf(b).set_enabled(true);
+    RecorderOf(c).set_enabled(true);
+  };
+  // B's Start: A (already started) off and on again.
+  RecorderOf(b).actions["Start"] = [&](Recorder&) {
+    RecorderOf(a).set_enabled(false);
+    RecorderOf(a).set_enabled(true);
+  };
+  TakeLog();
+  Step(2);
+  EXPECT_EQ(TakeLog(), (Lines{"A.Start", "B.OnDisable", "B.OnEnable", "C.OnEnable", "B.Start", "A.OnDisable",
+                              "A.OnEnable", "C.Start"}));
+}
+
+TEST_F(LifecycleTest, QuitDuringUpdateReachesEveryEnabledBehaviourAndTheFrameGoesOn) {
+  GameObject* a = Make("A");
+  Make("B");
+  Step();
+  RecorderOf(a).actions["Update"] = [](Recorder& self) {
+    self.actions.erase("Update");
+    Engine::Quit();
+    Make("Late");  // made during the delivery's frame: no quit message, no update this frame
+  };
+  TakeLog();
+  Step();
+  EXPECT_EQ(TakeLog(), (Lines{"A.Update", "A.OnApplicationQuit", "B.OnApplicationQuit", "Late.Awake", "Late.OnEnable",
+                              "B.Update", "A.LateUpdate", "B.LateUpdate"}));
+}

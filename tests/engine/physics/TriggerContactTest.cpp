@@ -91,6 +91,28 @@ TEST_F(TriggerContacts, EnterOnceStayWhileOverlappingExitOnSeparation) {
   EXPECT_TRUE(probeListener_->ownScopeSeen);
 }
 
+// Each overrides one message; the stay one inherits its override from a base.
+class EnterOnly : public Behaviour {
+ public:
+  void OnTriggerEnter(Collider& other) override { Log().push_back("E.Enter(" + other.name() + ")"); }
+};
+class StayBase : public Behaviour {
+ public:
+  void OnTriggerStay(Collider& other) override { Log().push_back("S.Stay(" + other.name() + ")"); }
+};
+class StayOnly : public StayBase {};
+
+TEST_F(TriggerContacts, EachMessageReachesTheBehavioursThatOverrideIt) {
+  wall_->gameObject().AddComponent<EnterOnly>();
+  wall_->gameObject().AddComponent<StayOnly>();
+  MoveProbe({0.8f, 0, 0});
+  Step(2);
+  MoveProbe({3, 0, 0});
+  Step();
+  EXPECT_EQ(TakeLog(), (Lines{"W.Enter(Probe)", "E.Enter(Probe)", "P.Enter(Wall)", "W.Stay(Probe)", "S.Stay(Probe)",
+                              "P.Stay(Wall)", "W.Exit(Probe)", "P.Exit(Wall)"}));
+}
+
 TEST_F(TriggerContacts, NoExitOnDisableAndEnterAgainOnReEnable) {
   MoveProbe({0.8f, 0, 0});
   Step();

@@ -259,6 +259,7 @@ TEST_F(NullRenderBackendTest, NothingIsDrawnWithoutABackendAndResetDetachesIt) {
   Box("Crate", {0, 0, 0}, red);
   Graphics::SetBackend(nullptr);
   Graphics::DrawMesh(cube, Matrix4x4::identity(), red, 0);
+  EXPECT_EQ(Graphics::BuildFrame().meshes.size(), 1u) << "the crate alone: a draw made without a backend is dropped";
   Step();
   EXPECT_EQ(backend.drawCount(), 0);
   EXPECT_EQ(Graphics::BuildFrame().meshes.size(), 1u);  // the immediate draw went with its frame

@@ -5,9 +5,11 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
@@ -210,6 +212,45 @@ TEST_F(StageFlowTest, PassingStageZerosExitGrowsTheWindowAndStageOnesDropsStageZ
   mech->set_position({0.f, 0.f, Gate(*second)->transform().position().z + 0.5f});
   Gate(*second)->OnTriggerExit(*body);
   EXPECT_EQ(Window(), (std::vector<int>{1, 2, 3, 4}));
+}
+
+// A gate passed inside a frame (as the mech's trigger does) builds the stage two ahead over the
+// frames after it; the next gate, passed before that build is done, completes it at once.
+TEST_F(StageFlowTest, AGatePassedInAFrameBuildsTheStageTwoAheadOverTheNextFrames) {
+  SignedIn(5);
+  StageManager& flow = Load();
+  flow.OnStartGame(false);
+  bool passGate = false;
+  const int system = engine::Engine::AddSystem(engine::FramePhase::Input, [&] {
+    if (std::exchange(passGate, false)) flow.OnNextStage(false);
+  });
+  passGate = true;
+  Step();
+  EXPECT_EQ(flow.currentStage, 1);
+  EXPECT_EQ(flow.ActiveStage()->stageNumber, 1);
+  EXPECT_EQ(Window(), (std::vector<int>{0, 1, 2})) << "stage 3 is not built in the gate's frame";
+  int frames = 0;
+  while (Window().size() < 4 && frames < 600) {
+    Step();
+    ++frames;
+  }
+  ASSERT_EQ(Window(), (std::vector<int>{0, 1, 2, 3}));
+  EXPECT_GT(frames, 1) << "built in steps";
+  const Stage& third = *flow.stages[3];
+  EXPECT_EQ(third.startPosition, flow.stages[2]->endPosition);
+  ASSERT_NE(Gate(third), nullptr);
+  EXPECT_TRUE(flow.stageEdges.contains(static_cast<int>(std::lround(third.startPosition.z))));
+
+  passGate = true;
+  Step();
+  EXPECT_EQ(SavedStage(), 1) << "saved in the gate's frame";
+  passGate = true;  // the next gate at once: stage 4 is finished in this frame
+  Step();
+  EXPECT_EQ(flow.currentStage, 3);
+  EXPECT_EQ(Window(), (std::vector<int>{2, 3, 4}));
+  for (int i = 0; i < 600 && Window().size() < 4; ++i) Step();
+  EXPECT_EQ(Window(), (std::vector<int>{2, 3, 4, 5}));
+  engine::Engine::RemoveSystem(system);
 }
 
 TEST_F(StageFlowTest, AGateOpensOnlyOnThePlayedStageWithNothingLeftToClear) {
