@@ -2,7 +2,7 @@
 // simulated seconds per wall second, the frame-time percentiles, the main-thread time of the
 // frames that pass a gate (split by the stage flow's steps), and the process's memory at stages
 // 10 and 50 (0 when the run ends before), at its end and at its peak. The run is fought: the
-// stages' enemies and bosses, with the mech's hit points kept full so that it plays on.
+// stages' enemies and bosses, with the mech's own hit points or (third argument 1) kept full.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -57,7 +57,7 @@ void BM_AutoplayChapter(benchmark::State& state) {
     auto last = Clock::now();
     Autoplay::Options options;
     options.seed = static_cast<std::uint32_t>(state.range(0));
-    options.god = true;
+    options.god = state.range(2) != 0;
     const auto start = Clock::now();
     const Autoplay::Result result = Autoplay::Run(options, [&](const Autoplay::Frame& frame) {
       const auto now = Clock::now();
@@ -104,8 +104,14 @@ void BM_AutoplayChapter(benchmark::State& state) {
     engine::Engine::Reset();
   }
 }
-// Seeds 4 and 1 (the farthest fought runs), with and without the recording backend.
-BENCHMARK(BM_AutoplayChapter)->Args({4, 0})->Args({4, 1})->Args({1, 0})->Iterations(1)->Unit(benchmark::kSecond);
+// Seed 4, which wins the chapter with the mech's own hit points, with and without the recording
+// backend (which changes the run's course); seed 1 with its hit points kept full.
+BENCHMARK(BM_AutoplayChapter)
+    ->Args({4, 0, 0})
+    ->Args({4, 1, 0})
+    ->Args({1, 0, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 }  // namespace
 
